@@ -1,0 +1,19 @@
+# One place for compiler flags of our own targets.
+function(vantaro_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # g++ 12 reports string concatenation at -O3 as overlapping memcpy (GCC bug 105329).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
+  if(VANTARO_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# Battle determinism: no fused multiply-add contraction, no fast-math, on every target.
+add_compile_options(-ffp-contract=off -fno-fast-math)
+
+if(VANTARO_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()

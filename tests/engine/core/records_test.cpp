@@ -1,0 +1,74 @@
+#include "engine/core/records.h"
+
+#include <gtest/gtest.h>
+
+namespace vt {
+namespace {
+
+TEST(Records, GettersFallBackOnMissingOrWrongTypes) {
+    Record r = parse_object(R"({"n": 7, "f": 7.9, "s": "x", "b": true, "m": {"a": 1}, "l": [1, 2], "null": null})");
+    struct Case {
+        const char* key;
+        int64_t want_int;
+        double want_real;
+        std::string want_str;
+        bool want_bool;
+    };
+    // Wrong types give the defaults (-1, -1.0, "def", false); numbers read as both kinds.
+    const Case cases[] = {
+        {"n", 7, 7.0, "def", false},  {"f", 7, 7.9, "def", false},  {"s", -1, -1.0, "x", false},
+        {"b", -1, -1.0, "def", true}, {"m", -1, -1.0, "def", false}, {"null", -1, -1.0, "def", false},
+        {"absent", -1, -1.0, "def", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(get_int(r, c.key, -1), c.want_int);
+        EXPECT_DOUBLE_EQ(get_real(r, c.key, -1.0), c.want_real);
+        EXPECT_EQ(get_str(r, c.key, "def"), c.want_str);
+        EXPECT_EQ(get_bool(r, c.key, false), c.want_bool);
+    }
+    EXPECT_EQ(get_map(r, "m").size(), 1u);
+    EXPECT_TRUE(get_map(r, "l").is_object());
+    EXPECT_EQ(get_list(r, "l").size(), 2u);
+    EXPECT_TRUE(get_list(r, "m").is_array());
+    // Not an object at all: every getter still answers.
+    Record arr = Record::array();
+    EXPECT_EQ(get_int(arr, "n", 3), 3);
+    EXPECT_EQ(get_str(Record(), "s", "d"), "d");
+}
+
+TEST(Records, NegativeRealsTruncateTowardZero) {
+    EXPECT_EQ(to_int(Record(-2.7)), -2);
+    EXPECT_EQ(to_int(Record(1e300)), INT64_MAX);
+}
+
+TEST(Records, WholeNumbersAndRealsCompareAsNumbers) {
+    EXPECT_TRUE(values_equal(Record(7), Record(7.0)));
+    EXPECT_TRUE(values_equal(Record(7u), Record(7)));
+    EXPECT_FALSE(values_equal(Record(7), Record(7.5)));
+    EXPECT_FALSE(values_equal(Record(7), Record("7")));
+    Record deck = parse_json("[3, 7.0, 12]").value();
+    EXPECT_TRUE(list_has(deck, Record(7)));
+    EXPECT_FALSE(list_has(deck, Record(8)));
+}
+
+TEST(Records, ParseNeverThrows) {
+    EXPECT_FALSE(parse_json("{broken").has_value());
+    EXPECT_FALSE(parse_json("").has_value());
+    EXPECT_TRUE(parse_object("[1,2]").is_object());
+    EXPECT_TRUE(parse_object("[1,2]").empty());
+    EXPECT_TRUE(parse_json("[1,2]").has_value());
+}
+
+TEST(Records, KeepsKeyOrderAndDumpsInvalidUtf8) {
+    Record r = parse_object(R"({"z": 1, "a": 2, "m": 3})");
+    EXPECT_EQ(dump_json(r), R"({"z":1,"a":2,"m":3})");
+    Record bad;
+    bad["t"] = std::string("ok\xff\xfe");
+    std::string out = dump_json(bad);  // must not throw
+    EXPECT_NE(out.find("ok"), std::string::npos);
+    EXPECT_TRUE(parse_json(out).has_value());
+}
+
+}  // namespace
+}  // namespace vt

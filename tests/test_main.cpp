@@ -1,0 +1,22 @@
+// The test program's entry: every test runs headless and against a temporary per-user folder, so no
+// test ever touches a real save or needs a display.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+    char tmpl[] = "/tmp/vantaro-test-XXXXXX";
+    const char* dir = mkdtemp(tmpl);
+    if (dir) setenv("XDG_DATA_HOME", dir, 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ::testing::InitGoogleTest(&argc, argv);
+    int rc = RUN_ALL_TESTS();
+    if (dir) {
+        std::string cmd = std::string("rm -rf '") + dir + "'";
+        if (std::system(cmd.c_str()) != 0) return rc;
+    }
+    return rc;
+}
