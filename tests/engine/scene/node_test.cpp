@@ -25,8 +25,8 @@ private:
 };
 
 TEST(Node, HooksRunAtOnceOnAddInTreeOrder) {
+    std::vector<std::string> log;  // outlives the tree, whose teardown runs exit hooks
     SceneTree tree;
-    std::vector<std::string> log;
     auto a = std::make_unique<Probe>("A", &log);
     a->make_child<Probe>("B", &log);
     a->make_child<Probe>("C", &log);
@@ -81,8 +81,8 @@ TEST(Node, PathsAndLookups) {
 }
 
 TEST(Node, QueuedFreeStaysValidUntilFrameEnd) {
+    std::vector<std::string> log;  // outlives the tree, whose teardown runs exit hooks
     SceneTree tree;
-    std::vector<std::string> log;
     Probe* p = tree.root()->make_child<Probe>("P", &log);
     p->make_child<Probe>("Child", &log);
     NodeRef<Probe> ref(p);
@@ -110,9 +110,9 @@ public:
 };
 
 TEST(Node, FreeDuringOwnProcessFinishesTheStep) {
+    std::vector<std::string> log;
     SceneTree tree;
     auto* n = tree.root()->make_child<FreesInProcess>("Self");
-    std::vector<std::string> log;
     auto* after = tree.root()->make_child<Probe>("After", &log);
     NodeRef<Node> r(n);
     tree.step(0.016);
@@ -121,8 +121,8 @@ TEST(Node, FreeDuringOwnProcessFinishesTheStep) {
 }
 
 TEST(Node, ProcessModesUnderPause) {
+    std::vector<std::string> log;  // outlives the tree, whose teardown runs exit hooks
     SceneTree tree;
-    std::vector<std::string> log;
     auto* pausable = tree.root()->make_child<Probe>("Pausable", &log);
     auto* always = tree.root()->make_child<Node>("Fx");
     always->set_process_mode(ProcessMode::Always);
