@@ -99,7 +99,8 @@ void BM_Tweens1000PerFrame(benchmark::State& state) {
     for (size_t i = 0; i < values.size(); ++i) {
         auto tw = owner->create_tween();
         tw->set_loops();
-        tw->tween_value<double>([&values, i](double v) { values[i] = v; }, 0.0, 1.0, 1.0).set_trans(Trans::Sine);
+        tw->tween_value<double>([&values, i](double v) { values[i] = v; }, 0.0, 1.0, 1.0)
+            .set_trans(Trans::Sine);
     }
     for (auto _ : state) {
         tree.step(1.0 / 60.0);

@@ -2,9 +2,9 @@
 // test ever touches a real save or needs a display.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 int main(int argc, char** argv) {
     char tmpl[] = "/tmp/vantaro-test-XXXXXX";

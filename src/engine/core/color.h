@@ -21,7 +21,9 @@ struct Color {
         return {r / 255.0, g / 255.0, b / 255.0, a / 255.0};
     }
 
-    constexpr Color lightened(double s) const { return {r + (1 - r) * s, g + (1 - g) * s, b + (1 - b) * s, a}; }
+    constexpr Color lightened(double s) const {
+        return {r + (1 - r) * s, g + (1 - g) * s, b + (1 - b) * s, a};
+    }
     constexpr Color darkened(double s) const { return {r * (1 - s), g * (1 - s), b * (1 - s), a}; }
     constexpr Color with_alpha(double alpha) const { return {r, g, b, alpha}; }
     constexpr Color lerp(Color to, double t) const {

@@ -24,12 +24,12 @@ void emit(const char* level, const char* fmt, va_list ap) {
 
 void set_log_sink(LogSink sink) { g_sink = sink; }
 
-#define VT_LOG_FN(name, level)   \
+#define VT_LOG_FN(name, level)        \
     void name(const char* fmt, ...) { \
-        va_list ap;              \
-        va_start(ap, fmt);       \
-        emit(level, fmt, ap);    \
-        va_end(ap);              \
+        va_list ap;                   \
+        va_start(ap, fmt);            \
+        emit(level, fmt, ap);         \
+        va_end(ap);                   \
     }
 
 VT_LOG_FN(log_error, "ERROR: ")

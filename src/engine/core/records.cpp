@@ -48,7 +48,9 @@ bool has_key(const Record& rec, std::string_view key) {
     return rec.is_object() && rec.find(key) != rec.end();
 }
 
-int64_t get_int(const Record& rec, std::string_view key, int64_t def) { return to_int(get_ref(rec, key), def); }
+int64_t get_int(const Record& rec, std::string_view key, int64_t def) {
+    return to_int(get_ref(rec, key), def);
+}
 
 double get_real(const Record& rec, std::string_view key, double def) {
     return to_real(get_ref(rec, key), def);

@@ -170,7 +170,8 @@ std::vector<std::string> split(std::string_view s, std::string_view sep, bool sk
     size_t pos = 0;
     while (true) {
         size_t at = s.find(sep, pos);
-        std::string_view part = s.substr(pos, at == std::string_view::npos ? std::string_view::npos : at - pos);
+        std::string_view part =
+            s.substr(pos, at == std::string_view::npos ? std::string_view::npos : at - pos);
         if (!part.empty() || !skip_empty) out.emplace_back(part);
         if (at == std::string_view::npos) break;
         pos = at + sep.size();

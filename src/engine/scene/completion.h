@@ -30,9 +30,12 @@ public:
             return;
         }
         std::weak_ptr<State> w = _s;
-        _s->done.connect(receiver, [w, fn = std::move(fn)]() {
-            if (auto s = w.lock()) fn(*s->value);
-        }, true);
+        _s->done.connect(
+            receiver,
+            [w, fn = std::move(fn)]() {
+                if (auto s = w.lock()) fn(*s->value);
+            },
+            true);
     }
 
     struct Awaiter {

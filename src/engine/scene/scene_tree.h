@@ -150,7 +150,9 @@ struct WaitSeconds {
     }
     void await_resume() const noexcept {}
 };
-inline WaitSeconds wait_seconds(double s, TimerMode mode = {}) { return WaitSeconds{s, mode, nullptr, std::nullopt}; }
+inline WaitSeconds wait_seconds(double s, TimerMode mode = {}) {
+    return WaitSeconds{s, mode, nullptr, std::nullopt};
+}
 // Real seconds that ignore the time scale and, by default, keep running while paused.
 inline WaitSeconds wait_real_seconds(double s, bool while_paused = true) {
     return WaitSeconds{s, TimerMode{true, while_paused}, nullptr, std::nullopt};

@@ -48,7 +48,9 @@ public:
         return _add(detail::life_of(receiver), true, std::move(fn), one_shot, {});
     }
     // A free handler: it must own or weakly hold whatever it touches.
-    Connection connect(Fn fn, bool one_shot = false) { return _add(nullptr, false, std::move(fn), one_shot, {}); }
+    Connection connect(Fn fn, bool one_shot = false) {
+        return _add(nullptr, false, std::move(fn), one_shot, {});
+    }
 
     void disconnect(Connection c) {
         for (auto& s : _slots)
@@ -112,10 +114,10 @@ public:
     }
 
     // What `co_await signal` gives: nothing, the one argument, or a tuple of them.
-    using Result = std::conditional_t<sizeof...(Args) == 0, void,
-                                      std::conditional_t<sizeof...(Args) == 1,
-                                                         std::tuple_element_t<0, std::tuple<Args..., void>>,
-                                                         std::tuple<Args...>>>;
+    using Result = std::conditional_t<
+        sizeof...(Args) == 0, void,
+        std::conditional_t<sizeof...(Args) == 1, std::tuple_element_t<0, std::tuple<Args..., void>>,
+                           std::tuple<Args...>>>;
 
     struct Awaiter {
         Signal* sig;
@@ -152,7 +154,8 @@ private:
         bool live() const { return active && (!bound || (receiver && *receiver)); }
     };
 
-    Connection _add(NodeLife receiver, bool bound, Fn fn, bool one_shot, std::function<void(const Args&...)> waiter) {
+    Connection _add(NodeLife receiver, bool bound, Fn fn, bool one_shot,
+                    std::function<void(const Args&...)> waiter) {
         auto s = std::make_unique<Slot>();
         s->id = detail::next_connection_id();
         s->receiver = std::move(receiver);

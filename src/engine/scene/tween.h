@@ -129,7 +129,9 @@ public:
         return _append(std::make_unique<ValueTweener<T>>(std::move(set), std::move(get), to, to, seconds));
     }
     Tweener& tween_interval(double seconds) { return _append(std::make_unique<IntervalTweener>(seconds)); }
-    Tweener& tween_callback(std::function<void()> fn) { return _append(std::make_unique<CallbackTweener>(std::move(fn))); }
+    Tweener& tween_callback(std::function<void()> fn) {
+        return _append(std::make_unique<CallbackTweener>(std::move(fn)));
+    }
 
     // The next tweener runs together with the previous one.
     Tween& parallel() {

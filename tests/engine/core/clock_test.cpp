@@ -7,7 +7,8 @@ namespace {
 
 TEST(Clock, FakeClockCrossesMidnightAndMonthEndInLocalTime) {
     // 2026-01-31 23:59:30 at UTC+9.
-    double t = static_cast<double>(days_from_civil(2026, 1, 31) * 86400 + 23 * 3600 + 59 * 60 + 30 - 9 * 3600);
+    double t =
+        static_cast<double>(days_from_civil(2026, 1, 31) * 86400 + 23 * 3600 + 59 * 60 + 30 - 9 * 3600);
     FakeClock c(t, 9 * 3600);
     EXPECT_EQ(c.local_date(), "2026-01-31");
     EXPECT_EQ(c.local_month(), "2026-01");

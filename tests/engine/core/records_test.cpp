@@ -6,7 +6,8 @@ namespace vt {
 namespace {
 
 TEST(Records, GettersFallBackOnMissingOrWrongTypes) {
-    Record r = parse_object(R"({"n": 7, "f": 7.9, "s": "x", "b": true, "m": {"a": 1}, "l": [1, 2], "null": null})");
+    Record r =
+        parse_object(R"({"n": 7, "f": 7.9, "s": "x", "b": true, "m": {"a": 1}, "l": [1, 2], "null": null})");
     struct Case {
         const char* key;
         int64_t want_int;
@@ -16,8 +17,8 @@ TEST(Records, GettersFallBackOnMissingOrWrongTypes) {
     };
     // Wrong types give the defaults (-1, -1.0, "def", false); numbers read as both kinds.
     const Case cases[] = {
-        {"n", 7, 7.0, "def", false},  {"f", 7, 7.9, "def", false},  {"s", -1, -1.0, "x", false},
-        {"b", -1, -1.0, "def", true}, {"m", -1, -1.0, "def", false}, {"null", -1, -1.0, "def", false},
+        {"n", 7, 7.0, "def", false},        {"f", 7, 7.9, "def", false},   {"s", -1, -1.0, "x", false},
+        {"b", -1, -1.0, "def", true},       {"m", -1, -1.0, "def", false}, {"null", -1, -1.0, "def", false},
         {"absent", -1, -1.0, "def", false},
     };
     for (const auto& c : cases) {

@@ -32,7 +32,8 @@ TEST(Node, HooksRunAtOnceOnAddInTreeOrder) {
     a->make_child<Probe>("C", &log);
     EXPECT_TRUE(log.empty());  // outside the tree nothing runs
     Probe* pa = tree.root()->add_child(std::move(a));
-    EXPECT_EQ(log, (std::vector<std::string>{"enter A", "enter B", "enter C", "ready B", "ready C", "ready A"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"enter A", "enter B", "enter C", "ready B", "ready C", "ready A"}));
     log.clear();
     auto owned = tree.root()->remove_child(pa);
     EXPECT_EQ(log, (std::vector<std::string>{"exit C", "exit B", "exit A"}));

@@ -71,31 +71,41 @@ Task<> wait_in_child() { co_await wait_seconds(0.5); }
 // locals are destroyed.
 TEST(Task, OwnerFreedDuringEveryKindOfWaitIsNeverResumed) {
     const WaitKind kinds[] = {
-        {"timer", [](int* alive, int* resumed, std::shared_ptr<Tween>) -> Task<> {
+        {"timer",
+         [](int* alive, int* resumed, std::shared_ptr<Tween>) -> Task<> {
              Local l(alive);
              co_await wait_seconds(0.5);
              ++*resumed;
-         }, nullptr},
-        {"frame", [](int* alive, int* resumed, std::shared_ptr<Tween>) -> Task<> {
+         },
+         nullptr},
+        {"frame",
+         [](int* alive, int* resumed, std::shared_ptr<Tween>) -> Task<> {
              Local l(alive);
              co_await next_frame();
              ++*resumed;
-         }, nullptr},
-        {"signal", [](int* alive, int* resumed, std::shared_ptr<Tween>) -> Task<> {
+         },
+         nullptr},
+        {"signal",
+         [](int* alive, int* resumed, std::shared_ptr<Tween>) -> Task<> {
              Local l(alive);
              co_await g_ping;
              ++*resumed;
-         }, [] { g_ping.emit(1); }},
-        {"task", [](int* alive, int* resumed, std::shared_ptr<Tween>) -> Task<> {
+         },
+         [] { g_ping.emit(1); }},
+        {"task",
+         [](int* alive, int* resumed, std::shared_ptr<Tween>) -> Task<> {
              Local l(alive);
              co_await wait_in_child();
              ++*resumed;
-         }, nullptr},
-        {"tween", [](int* alive, int* resumed, std::shared_ptr<Tween> tw) -> Task<> {
+         },
+         nullptr},
+        {"tween",
+         [](int* alive, int* resumed, std::shared_ptr<Tween> tw) -> Task<> {
              Local l(alive);
              co_await tw->finished;
              ++*resumed;
-         }, nullptr},
+         },
+         nullptr},
     };
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.name);
@@ -205,12 +215,9 @@ TEST(Timers, FourFormsUnderTimeScaleAndPause) {
         int frames_to_fire;  // frames of 1/60 s real time for a 1 s timer
     };
     const Case cases[] = {
-        {"game, scale 8", {false, false}, false, 8},
-        {"real, scale 8", {true, false}, false, 60},
-        {"game, paused", {false, false}, true, -1},
-        {"game while paused", {false, true}, true, 8},
-        {"real while paused", {true, true}, true, 60},
-        {"real, paused", {true, false}, true, -1},
+        {"game, scale 8", {false, false}, false, 8},   {"real, scale 8", {true, false}, false, 60},
+        {"game, paused", {false, false}, true, -1},    {"game while paused", {false, true}, true, 8},
+        {"real while paused", {true, true}, true, 60}, {"real, paused", {true, false}, true, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

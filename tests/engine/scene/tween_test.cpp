@@ -36,8 +36,8 @@ TEST(Ease, SamplePoints) {
     for (const auto& c : cases) EXPECT_NEAR(ease(c.trans, c.type, c.t), c.want, 1e-9) << c.t;
     // Back overshoots past the end on the way out.
     EXPECT_GT(ease(Trans::Back, EaseType::Out, 0.7), 1.0);
-    for (Trans tr : {Trans::Linear, Trans::Sine, Trans::Quad, Trans::Cubic, Trans::Expo, Trans::Back, Trans::Elastic,
-                     Trans::Bounce})
+    for (Trans tr : {Trans::Linear, Trans::Sine, Trans::Quad, Trans::Cubic, Trans::Expo, Trans::Back,
+                     Trans::Elastic, Trans::Bounce})
         for (EaseType e : {EaseType::In, EaseType::Out, EaseType::InOut, EaseType::OutIn}) {
             EXPECT_DOUBLE_EQ(ease(tr, e, 0.0), 0.0);
             EXPECT_DOUBLE_EQ(ease(tr, e, 1.0), 1.0);
@@ -149,9 +149,9 @@ TEST(Tween, DiesWithItsNodeAndFollowsPause) {
     tree.set_time_scale(2.0);
     tree.set_paused(true);
     for (int i = 0; i < 15; ++i) tree.step(FRAME);
-    EXPECT_EQ(a, 0.0);             // paused with its node
-    EXPECT_NEAR(b, 0.5, 1e-9);     // always node, game time at scale 2
-    EXPECT_NEAR(c, 0.25, 1e-9);    // real time, runs while paused
+    EXPECT_EQ(a, 0.0);           // paused with its node
+    EXPECT_NEAR(b, 0.5, 1e-9);   // always node, game time at scale 2
+    EXPECT_NEAR(c, 0.25, 1e-9);  // real time, runs while paused
     tree.set_paused(false);
     n->queue_free();
     tree.step(FRAME);
