@@ -44,8 +44,9 @@ public:
     }
 
     // A handler bound to a receiver: it is never called after the receiver is freed.
+    // A null receiver makes a free handler.
     Connection connect(Node* receiver, Fn fn, bool one_shot = false) {
-        return _add(detail::life_of(receiver), true, std::move(fn), one_shot, {});
+        return _add(detail::life_of(receiver), receiver != nullptr, std::move(fn), one_shot, {});
     }
     // A free handler: it must own or weakly hold whatever it touches.
     Connection connect(Fn fn, bool one_shot = false) {

@@ -206,6 +206,22 @@ TEST(Task, CompletionResumesWaitersAndAnswersLateAwaitsAtOnce) {
     EXPECT_EQ(got, (std::vector<int>{200, 200}));
 }
 
+TEST(Task, CompletionHandlersWithOrWithoutReceiver) {
+    SceneTree tree;
+    Node* r = tree.root()->make_child<Node>("r");
+    Completion<int> c;
+    std::vector<int> got;
+    c.on_ready(nullptr, [&](const int& v) { got.push_back(v); });
+    c.on_ready(r, [&](const int& v) { got.push_back(v + 1); });
+    Node* gone = tree.root()->make_child<Node>("gone");
+    c.on_ready(gone, [&](const int& v) { got.push_back(v + 2); });
+    tree.root()->remove_child(gone).reset();
+    c.set(10);
+    EXPECT_EQ(got, (std::vector<int>{10, 11}));
+    c.on_ready(nullptr, [&](const int& v) { got.push_back(v + 3); });  // already there: at once
+    EXPECT_EQ(got.back(), 13);
+}
+
 // Four timer forms: game or real time, crossed with stopping or running while paused.
 TEST(Timers, FourFormsUnderTimeScaleAndPause) {
     struct Case {
