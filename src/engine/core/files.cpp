@@ -92,14 +92,16 @@ std::optional<std::string> read_file(const std::string& path) {
     return ss.str();
 }
 
-bool write_file_atomic(const std::string& path, std::string_view data) {
+bool write_file_atomic(const std::string& path, std::string_view data, unsigned mode) {
     std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0) {
         log_error("cannot write %s", tmp.c_str());
         return false;
     }
-    bool ok = write_all(fd, data) && ::fsync(fd) == 0;
+    // A temporary left by an earlier crash keeps its old bits through O_TRUNC: set them explicitly.
+    bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
+    ok = ok && write_all(fd, data) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
         log_error("write of %s failed", path.c_str());

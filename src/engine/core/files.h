@@ -23,8 +23,9 @@ std::string user_path(std::string_view relative);
 
 std::optional<std::string> read_file(const std::string& path);
 // Writes the whole file or nothing: a temporary beside it, flushed and synced, then renamed over the
-// old one, so a crash or a failed write leaves the old file whole.
-bool write_file_atomic(const std::string& path, std::string_view data);
+// old one, so a crash or a failed write leaves the old file whole. mode gives the new file's permission
+// bits (0600 for a file that holds a secret); the file is never visible with wider ones.
+bool write_file_atomic(const std::string& path, std::string_view data, unsigned mode = 0644);
 bool remove_file(const std::string& path);
 bool file_exists(const std::string& path);
 bool is_directory(const std::string& path);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 namespace vt {
@@ -38,6 +40,18 @@ TEST_F(FilesTest, FailedWriteMidwayLeavesOldFileWhole) {
     // The fault was one-shot: the next write goes through.
     EXPECT_TRUE(write_file_atomic(p, "ok"));
     EXPECT_EQ(read_file(p).value_or(""), "ok");
+}
+
+TEST_F(FilesTest, AtomicWriteSetsTheGivenModeEvenOverAStaleTemporary) {
+    std::string p = path_join(dir, "secret.json");
+    ASSERT_TRUE(write_file_atomic(p + ".tmp", "left by a crash"));  // 0644
+    ASSERT_TRUE(write_file_atomic(p, "token", 0600));
+    struct stat st {};
+    ASSERT_EQ(::stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_TRUE(write_file_atomic(p, "public"));
+    ASSERT_EQ(::stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
 TEST_F(FilesTest, MissingThingsAnswerAsValues) {
