@@ -1,0 +1,39 @@
+#include "app/singletons.h"
+
+#include <memory>
+
+#include "services/endgame.h"
+#include "services/fx.h"
+#include "services/gacha.h"
+#include "services/game_data.h"
+#include "services/missions.h"
+#include "services/progress.h"
+#include "services/save_game.h"
+#include "services/sfx.h"
+
+namespace vt {
+
+// Each singleton starts (enters the tree, loads its state) the moment it is added, so the order of
+// these lines is the start-up order. What it must respect:
+// - GameData first: every other service may read the catalog while starting (SaveGame's migrations).
+// - Sfx, and UiTheme before Fx, then Fx, before SaveGame: loading the save applies the settings to
+//   Sfx and Fx.
+// - SaveGame before Lang (the chosen language is a setting) and before anything that reads the
+//   document while starting (Net's account, Store's products, Notify's permission, ...).
+// - UiTheme before Lang (fonts).
+// Services that only answer calls later (Missions, Gacha, Progress, Endgame, ...) may come anywhere;
+// keep them after SaveGame. To add a service: one make_child line at its place below.
+void add_singletons(Node* root) {
+    root->make_child<GameData>();
+    root->make_child<Sfx>();
+    // UiTheme goes here (before Fx and Lang).
+    root->make_child<Fx>();
+    root->make_child<SaveGame>();
+    // Lang goes here (after SaveGame and UiTheme).
+    root->make_child<Progress>();
+    root->make_child<Missions>();
+    root->make_child<Gacha>();
+    root->make_child<Endgame>();
+}
+
+}  // namespace vt
