@@ -1,6 +1,6 @@
 // The typed accessor for the game's singleton services. Every service (GameData, SaveGame, Progress,
 // Sfx, ...) is one node directly under the tree's root, named as its class, created once at start-up
-// by add_singletons (app/singletons.h). Each service class declares
+// by add_singletons (app/start_up.h). Each service class declares
 //
 //     static constexpr const char* NAME = "SaveGame";
 //

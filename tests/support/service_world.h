@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/singletons.h"
+#include "app/start_up.h"
 #include "engine/core/clock.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -49,6 +49,7 @@ protected:
 
     // Builds the tree and every singleton (the save loads now).
     void start() {
+        tree.reset();  // the old tree goes first, so the current tree is always the live one
         tree = std::make_unique<SceneTree>();
         add_singletons(tree->root());
     }

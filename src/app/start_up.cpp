@@ -1,4 +1,4 @@
-#include "app/singletons.h"
+#include "app/start_up.h"
 
 #include <memory>
 
@@ -10,6 +10,7 @@
 #include "services/progress.h"
 #include "services/save_game.h"
 #include "services/sfx.h"
+#include "ui/main.h"
 
 namespace vt {
 
@@ -34,6 +35,18 @@ void add_singletons(Node* root) {
     root->make_child<Missions>();
     root->make_child<Gacha>();
     root->make_child<Endgame>();
+}
+
+// Each screen's and developer mode's issue adds its line here:
+//     main.register_screen("home", ...);        // see ui/main.h for the factory's form
+//     main.set_coming_soon(...);                // the coming-soon screen, for unknown names
+//     main.register_mode("autoplay", ...);      // the mode names are Main::DEV_SWITCHES'
+void register_screens(Main& main) { (void)main; }
+
+Main* add_main(Node* root) {
+    auto main = std::make_unique<Main>();
+    register_screens(*main);
+    return root->add_child(std::move(main));
 }
 
 }  // namespace vt

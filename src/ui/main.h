@@ -1,0 +1,125 @@
+// Main: the root node of the main scene ("/root/Main"), the one game node besides the singletons. Its
+// start-up (when it enters the tree, after every singleton) decides what this run is: it reads
+// "--speed=", then the first developer switch present adds that mode's node as its child; without
+// one it opens "home" for an onboarded player, else "onboard". For the rest of the run it owns the
+// current view, exactly one screen (or battle) at a time, and switches screens by name with go_to.
+//
+// Screens plug in through a registry of factories by name, filled before Main enters the tree (see
+// register_screens in app/start_up.cpp):
+//
+//     main.register_screen("home", [](Main& main, const NavArgs& args) {
+//         auto s = std::make_unique<HomeScreen>();
+//         s->main = &main;      // the screen navigates through main.go_to
+//         s->args = args;       // the caller's own map: writes into it are seen by the caller
+//         return s;
+//     });
+//
+// A registry name without a factory builds a PlaceholderScreen showing the name, until that screen
+// lands. A name outside the registry builds the coming-soon screen (set_coming_soon's factory, else a
+// placeholder) and writes "title" = the name into the caller's args. Developer modes plug in the same
+// way with register_mode, under the mode names of DEV_SWITCHES.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/args.h"
+#include "engine/core/records.h"
+#include "engine/scene/node.h"
+
+namespace vt {
+
+class Main;
+
+// The navigation arguments a screen receives ("back", "tab", "region", "kind", "mode", "code", "uid",
+// "title", "quest", "result", "rewards"; each screen reads its own). Shared, not copied: go_to hands
+// the screen the very map its caller passed.
+using NavArgs = std::shared_ptr<Record>;
+inline NavArgs make_nav_args(Record init = Record::object()) {
+    return std::make_shared<Record>(init.is_object() ? std::move(init) : Record::object());
+}
+
+// The stand-in view for a screen that is not built yet: it shows the name it was asked for.
+class PlaceholderScreen : public Node {
+public:
+    explicit PlaceholderScreen(std::string title) : Node("PlaceholderScreen"), title(std::move(title)) {}
+    std::string title;
+    void _ready() override;
+};
+
+// The stand-in for a developer mode that is not in this build: it says so and ends the run with 1.
+class MissingDevMode : public Node {
+public:
+    explicit MissingDevMode(std::string mode) : Node(mode), mode(std::move(mode)) {}
+    std::string mode;
+    void _ready() override;
+};
+
+class Main : public Node {
+public:
+    static constexpr const char* NAME = "Main";
+
+    using ScreenFactory = std::function<std::unique_ptr<Node>(Main& main, const NavArgs& args)>;
+    using ModeFactory = std::function<std::unique_ptr<Node>(Main& main)>;
+
+    // The names go_to knows; any other gives the coming-soon screen.
+    static constexpr const char* SCREEN_NAMES[] = {"home",  "quests", "settings", "results",
+                                                   "box",   "summon", "shop",     "more",
+                                                   "arena", "onboard", "monster", "coop"};
+
+    // The developer switches in the order start-up tries them. An argument equal to `arg` matches,
+    // or one that begins with it when `prefix`; "--autotest" also matches a non-empty
+    // VANTARO_AUTOTEST.
+    struct DevSwitch {
+        const char* arg;
+        bool prefix;
+        const char* mode;
+    };
+    static constexpr DevSwitch DEV_SWITCHES[] = {
+        {"--animcapture", false, "anim_capture"}, {"--playthrough", false, "playthrough"},
+        {"--coop-test", true, "coop_test"},       {"--balance", false, "balance"},
+        {"--autotest", false, "autoplay"},        {"--unittests", false, "run_in_game"},
+        {"--scrolltest", false, "scroll_test"},   {"--uiaudit", false, "ui_audit"},
+        {"--weaktest", false, "weak_test"},       {"--bossgallery", false, "boss_gallery"},
+        {"--attackfx", false, "attack_fx"},       {"--ftue", false, "ftue_test"},
+    };
+
+    Main() : Node(NAME) {}
+
+    // Registry (fill before Main enters the tree; a later registration of a name replaces it).
+    void register_screen(const std::string& name, ScreenFactory factory);
+    void set_coming_soon(ScreenFactory factory);
+    void register_mode(const std::string& mode, ModeFactory factory);
+
+    // Replaces the current view with the screen registered under name: the old view is released (it
+    // stays valid until the frame ends), the tree is unpaused, the new screen is built with this node
+    // and args, made current and added as a child, so its set-up has run when go_to returns.
+    void go_to(const std::string& name, NavArgs args = make_nav_args());
+
+    // The current view: a screen or, during a battle, the battle; nullptr before the first.
+    Node* screen() const { return _screen.get(); }
+    // The developer mode start-up added, "" for the player's game.
+    const std::string& dev_mode() const { return _dev_mode; }
+
+    // "--speed=" of the arguments: the last one's value clamped to 1..8 (not a finite number reads
+    // as 0, so 1); 0 when there is none.
+    static double speed_from(const Args& args);
+    // The mode of the first developer switch present, or nullptr.
+    static const char* dev_mode_from(const Args& args, const std::string& autotest_env);
+
+    void _ready() override;
+
+    NodeRef<Node> _screen;
+
+private:
+    std::unique_ptr<Node> _build(const std::string& name, const NavArgs& args);
+
+    std::map<std::string, ScreenFactory> _screens;
+    ScreenFactory _coming_soon;
+    std::map<std::string, ModeFactory> _modes;
+    std::string _dev_mode;
+};
+
+}  // namespace vt
