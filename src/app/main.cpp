@@ -1,6 +1,7 @@
 // Vantaro's entry point: reads the command line, builds the scene tree and runs the frame loop.
 #include <cstdio>
 
+#include "app/start_up.h"
 #include "engine/core/args.h"
 #include "engine/core/log.h"
 #include "engine/scene/main_loop.h"
@@ -20,5 +21,7 @@ int main(int argc, char** argv) {
     uint64_t frames = 0;
     if (auto f = args.value("--frames=")) frames = std::strtoull(f->c_str(), nullptr, 10);
     vt::log_info("vantaro %s starting (headless)", VANTARO_VERSION);
+    vt::add_singletons(tree.root());
+    vt::add_main(tree.root());
     return loop.run(frames);
 }
