@@ -250,7 +250,7 @@ TEST_F(Quests, StoryDifficultyRisesWithTheRecommendedLevel) {
                 int64_t level = get_int(q, "level");
                 EXPECT_GE(level, last_level) << get_str(q, "id");
                 last_level = level;
-                const Record& e = get_list(get_list(q, "battles")[0], "enemies")[0];
+                const Record e = get_list(get_list(q, "battles")[0], "enemies")[0];
                 EXPECT_GE(total_hp(e), last_mob_hp) << get_str(q, "id");
                 last_mob_hp = total_hp(e);
             }
