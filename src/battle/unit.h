@@ -1,0 +1,112 @@
+// BattleUnit: one party monster on the battle field. It stands on its physics body (a SimBody of kind
+// "unit" in the BattleSim), carries the monster's battle stats, abilities, combo, strike shot and luck
+// skill, counts its strike-shot charge and its status turns, and holds the per-shot multipliers that
+// the launch, the hazards and the combos set. The Battle creates one per party entry at set-up and
+// keeps it for the whole battle; units never die (damage goes to the shared party HP pool).
+//
+// The logic here reads only records handed to it (the form and its computed stats), so it is tested
+// with small hand-made forms and needs no window or catalog. The frame clock that picks the animation
+// sheet frame and the active pulse is logic too; painting them belongs to the drawing layer.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "battle/sim.h"
+#include "engine/core/records.h"
+#include "engine/core/vec2.h"
+#include "engine/scene/node.h"
+
+namespace vt {
+
+class BattleUnit : public Node {
+public:
+    static constexpr double RADIUS = 16.0;      // body radius; a giant-form strike shot doubles it
+    static constexpr double BOUNCE_DMG = 1.5;   // attack factor of bounce monsters, also a combo factor
+    static constexpr int SHEET_FRAMES = 4;      // frames of a monster's animation sheet
+    static constexpr double SLOT_PHASE = 0.37;  // each slot's animation runs this many seconds behind
+    static constexpr double SHEET_FPS = 6.0;
+
+    BattleUnit() : Node("BattleUnit") {}
+
+    Record form = empty_object();  // the monster's FormDef
+    int slot = 0;                  // index in the party
+    std::string element = "fire";
+    int level = 1;
+    int64_t max_hp = 1;           // contribution to the party HP pool
+    int64_t atk = 1;              // base attack for direct hits and combo powers
+    double spd = 200.0;           // launch speed is spd * BattleSim::SPEED_SCALE px/s
+    std::string move = "bounce";  // "bounce" or "pierce"
+    std::vector<std::string> abilities;
+    Record combo = empty_object();
+    Record sub_combo = empty_object();
+    Record ss = empty_object();  // "type", "name", "turns", optional "stage2"
+    int ss_charge = 0;           // turns until the strike shot is ready (0 = ready)
+    int ss_stage2 = 0;           // further turns, after readiness, until the second stage
+    SimBodyPtr body;
+    bool active = false;    // the unit whose turn it is
+    int chick_turns = 0;    // turns left under a hex ("HEX")
+    double buff_atk = 1.0;  // this shot's attack multiplier, reset at every launch
+    bool power_mode_ready = true;
+    bool is_helper = false;
+    int luck = 1;
+    std::vector<std::string> extra_abilities;  // gained at a launch, cleared at the next
+    std::vector<std::string> gauge;            // the form's gauge abilities
+    std::string luck_skill;
+    int stun_turns = 0;  // turns to skip ("STUN")
+    bool sword_ready = false;
+    int guide_turns = 0;
+    double dmg_mult = 1.0;
+    double edge_mult = 1.0;
+    double weak_mult = 1.0;
+    double combo_mult = 1.0;
+    bool ward = false;
+    double ss_power = 1.0;
+    bool connected = false;
+    // Where the unit stands (its body's centre once synced).
+    Vec2 position;
+    // The form's picture path.
+    std::string sprite;
+
+    // Fills the unit from its form record and its stats at level lvl (the "hp", "atk", "spd" record
+    // of the game rules' stats_at for this form, level and plus). plus may carry "luck".
+    void setup_from(const Record& form_def, int lvl, const Record& stats,
+                    const Record& plus = empty_object());
+
+    // The ability is among abilities or extra_abilities.
+    bool has(std::string_view ability) const;
+    // The grade of the first own ability beginning with prefix: by the part after its last "_", "m"
+    // 2.0, "l" 2.5, "xl" 3.0, anything else 1.5; 1.0 when no ability begins with prefix.
+    double ability_grade(std::string_view prefix) const;
+    bool pierces() const { return move == "pierce"; }
+
+    // The charge is spent and the unit is not hexed.
+    bool ss_ready() const;
+    // Ready, the form's tier is 3 or more, and the second-stage count is spent.
+    bool ss_is_stage2() const;
+    // Lowers the charge by n (not below 0); once it is spent, the second-stage count instead. One
+    // tick never spills over from the charge into the second stage.
+    void tick_ss(int n = 1);
+    // Back to the strike shot's full charge and second stage (after firing it).
+    void reset_ss();
+    // The strike shot's full charge length.
+    int ss_turns() const;
+    // Moves the unit onto its body's centre (nothing without a body).
+    void sync_from_body();
+
+    // Animation: the clock advances with game time every frame.
+    double anim_clock() const { return _anim_clock; }
+    void advance_clock(double delta) { _anim_clock += delta; }
+    // The animation-sheet frame to show now, for a sheet of frame_count frames.
+    int sheet_frame(int frame_count = SHEET_FRAMES) const;
+    // 0..1, the active unit's ring pulse.
+    double active_pulse() const;
+
+    void _process(double delta) override { advance_clock(delta); }
+
+private:
+    double _anim_clock = 0.0;
+};
+
+}  // namespace vt
