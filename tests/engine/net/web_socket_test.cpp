@@ -1,0 +1,151 @@
+#include "engine/net/web_socket.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "devserver/dev_server_process.h"
+#include "engine/core/records.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene_tree.h"
+
+namespace vt {
+namespace {
+
+struct SocketPump : Node {
+    std::vector<WebSocket*> sockets;
+    void _process(double) override {
+        for (auto* s : sockets) s->poll();
+    }
+};
+
+struct WebSocketTest : ::testing::Test {
+    DevServerProcess server;
+    SceneTree tree;
+    SocketPump* pump = tree.root()->make_child<SocketPump>();
+    std::vector<std::unique_ptr<WebSocket>> owned;
+
+    std::string room_url(const std::string& code) {
+        return "ws" + server.base().substr(4) + "/api/coop/" + code;
+    }
+    WebSocket* open(const std::string& url) {
+        owned.push_back(std::make_unique<WebSocket>());
+        WebSocket* ws = owned.back().get();
+        pump->sockets.push_back(ws);
+        EXPECT_TRUE(ws->connect(url));
+        pump_until(tree, [&] { return ws->state() != WebSocket::State::Connecting; });
+        return ws;
+    }
+    // Joins a room and reads the lobby that answers.
+    WebSocket* join(const std::string& code, const std::string& name) {
+        WebSocket* ws = open(room_url(code));
+        EXPECT_EQ(ws->state(), WebSocket::State::Open);
+        ws->send_text("{\"t\":\"join\",\"name\":\"" + name + "\"}");
+        return ws;
+    }
+    std::vector<std::string> drain(WebSocket* ws, size_t want, double seconds = 3.0) {
+        std::vector<std::string> got;
+        pump_until(tree, [&] {
+            while (ws->has_message()) got.push_back(ws->next_message());
+            return got.size() >= want;
+        }, seconds);
+        return got;
+    }
+};
+
+TEST_F(WebSocketTest, OrderedSendsReachTheOtherPlayerInOrder) {
+    WebSocket* a = join("ABCD", "Ann");
+    drain(a, 1);
+    WebSocket* b = join("ABCD", "Ben");
+    drain(b, 1);
+    drain(a, 1);
+    for (int i = 0; i < 5; ++i) a->send_text("{\"t\":\"shot\",\"slot\":" + std::to_string(i) + "}");
+    auto got = drain(b, 5);
+    ASSERT_EQ(got.size(), 5u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(get_int(parse_object(got[i]), "slot"), i);
+}
+
+TEST_F(WebSocketTest, CloseSendsQueuedFramesFirstAndKeepsCodeAndReason) {
+    WebSocket* a = join("ABCE", "Ann");
+    drain(a, 1);
+    WebSocket* b = join("ABCE", "Ben");
+    drain(b, 1);
+    a->send_text("{\"t\":\"sync\",\"turn\":1}");
+    a->send_text("{\"t\":\"sync\",\"turn\":2}");
+    a->close(4001, "done here");
+    EXPECT_EQ(a->state(), WebSocket::State::Closing);
+    EXPECT_FALSE(a->send_text("{\"t\":\"shot\"}"));
+    ASSERT_TRUE(pump_until(tree, [&] { return a->state() == WebSocket::State::Closed; }));
+    EXPECT_EQ(a->close_code(), 4001);
+    auto got = drain(b, 3);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(get_int(parse_object(got[0]), "turn"), 1);
+    EXPECT_EQ(get_int(parse_object(got[1]), "turn"), 2);
+    EXPECT_EQ(get_str(parse_object(got[2]), "t"), "away");
+}
+
+TEST_F(WebSocketTest, PeerCloseCodeIsReported) {
+    WebSocket* a = join("ABCF", "Ann");
+    drain(a, 1);
+    a->send_text("{\"t\":\"leave\"}");
+    ASSERT_TRUE(pump_until(tree, [&] { return a->state() == WebSocket::State::Closed; }));
+    EXPECT_EQ(a->close_code(), 1000);
+}
+
+TEST_F(WebSocketTest, DropEndsAtOnceWithoutACloseFrame) {
+    WebSocket* a = join("ABCG", "Ann");
+    drain(a, 1);
+    WebSocket* b = join("ABCG", "Ben");
+    drain(b, 1);
+    a->drop();
+    EXPECT_EQ(a->state(), WebSocket::State::Closed);
+    EXPECT_EQ(a->close_code(), WebSocket::ABNORMAL_CLOSE);
+    auto got = drain(b, 1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(get_str(parse_object(got[0]), "t"), "away");
+}
+
+TEST_F(WebSocketTest, ServerDropIsSeenAsAbnormalClose) {
+    WebSocket* a = join("ABCH", "Ann");
+    drain(a, 1);
+    server.admin("/dev/drop", parse_object(R"({"room":"ABCH"})"));
+    ASSERT_TRUE(pump_until(tree, [&] { return a->state() == WebSocket::State::Closed; }));
+    EXPECT_EQ(a->close_code(), WebSocket::ABNORMAL_CLOSE);
+}
+
+TEST_F(WebSocketTest, BadAddressesAndRefusedUpgradesNeverOpen) {
+    for (const char* url : {"http://127.0.0.1/", "ws://", "ws://host name/", "ws://h:99999/", "wss://a/b c"}) {
+        WebSocket ws;
+        EXPECT_FALSE(ws.connect(url)) << url;
+        EXPECT_EQ(ws.state(), WebSocket::State::Closed);
+    }
+    WebSocket* bad_code = open(room_url("bad!"));
+    EXPECT_EQ(bad_code->state(), WebSocket::State::Closed);
+    server.kill_now();
+    WebSocket* gone = open(room_url("ABCD"));
+    EXPECT_EQ(gone->state(), WebSocket::State::Closed);
+}
+
+TEST_F(WebSocketTest, WssToAnUntrustedCertificateIsRefused) {
+    DevServerProcess tls({"--tls"});
+    ASSERT_TRUE(tls.running());
+    WebSocket* ws = open("wss" + tls.base().substr(5) + "/api/coop/ABCD");
+    EXPECT_EQ(ws->state(), WebSocket::State::Closed);
+    EXPECT_NE(ws->close_reason().find("tls"), std::string::npos) << ws->close_reason();
+}
+
+TEST(WsUrl, SplitsSchemeHostPortAndTarget) {
+    WsUrl u = parse_ws_url("wss://game.example.com/api/coop/ABCDE");
+    EXPECT_TRUE(u.ok);
+    EXPECT_TRUE(u.tls);
+    EXPECT_EQ(u.host, "game.example.com");
+    EXPECT_EQ(u.port, "443");
+    EXPECT_EQ(u.target, "/api/coop/ABCDE");
+    WsUrl p = parse_ws_url("ws://127.0.0.1:8080");
+    EXPECT_TRUE(p.ok);
+    EXPECT_EQ(p.port, "8080");
+    EXPECT_EQ(p.target, "/");
+}
+
+}  // namespace
+}  // namespace vt
