@@ -65,7 +65,7 @@ public:
     void _apply_settings();
     // Stores a setting, applies the settings, saves.
     void set_setting(std::string_view key, const Record& value);
-    // A setting's value, or def when absent.
+    // A setting's value (null when absent).
     const Record& setting(std::string_view key) const;
     // Developer set-up: onboarded and legacy; four STARTER monsters at level 10 in the first deck
     // when the box is empty; saves.
