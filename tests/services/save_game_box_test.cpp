@@ -195,7 +195,7 @@ TEST_F(SaveGameRepairTest, DuplicatesOfOldDocumentsMergeOnce) {
     write_save(R"({"onboarded": true, "next_uid": 6, "box": [
         {"uid": 1, "form": "slime_fire_1", "level": 5, "luck": 4},
         {"uid": 2, "form": "slime_fire_2", "level": 12, "luck": 3},
-        {"uid": 3, "form": "slime_fire_1", "level": 3},
+        {"uid": 3.0, "form": "slime_fire_1", "level": 3},
         {"uid": 4, "form": "slime_water_1", "level": 1},
         {"uid": 5, "form": "retired_form_1", "level": 1}],
       "decks": [[1, 2.0, 3, 4], [3.0], [5, 5]]})");
