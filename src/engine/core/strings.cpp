@@ -161,6 +161,24 @@ static std::string map_case(std::string_view s, bool upper) {
 std::string to_upper(std::string_view s) { return map_case(s, true); }
 std::string to_lower(std::string_view s) { return map_case(s, false); }
 
+std::string capitalize(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    bool word_start = true;
+    for (char c : s) {
+        if (c == '_') c = ' ';
+        if (c == ' ') {
+            word_start = true;
+            out += c;
+            continue;
+        }
+        if (word_start && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        word_start = false;
+        out += c;
+    }
+    return out;
+}
+
 std::vector<std::string> split(std::string_view s, std::string_view sep, bool skip_empty) {
     std::vector<std::string> out;
     if (sep.empty()) {

@@ -43,6 +43,9 @@ void utf8_append(std::string& out, uint32_t cp);
 // Upper and lower case for ASCII and Latin letters; other scripts are left as they are.
 std::string to_upper(std::string_view s);
 std::string to_lower(std::string_view s);
+// A key as a display name: underscores become spaces and each word starts with a capital
+// ("slayer_fire" gives "Slayer Fire", "fire" gives "Fire"); the rest of each word is kept.
+std::string capitalize(std::string_view s);
 // Splits on sep; empty parts are kept unless skip_empty.
 std::vector<std::string> split(std::string_view s, std::string_view sep, bool skip_empty = false);
 std::string join(const std::vector<std::string>& parts, std::string_view sep);

@@ -39,6 +39,15 @@ TEST(Strings, CaseSplitReplace) {
     EXPECT_EQ(join({"x", "y"}, ", "), "x, y");
 }
 
+TEST(Strings, CapitalizeMakesDisplayNamesFromKeys) {
+    EXPECT_EQ(capitalize("fire"), "Fire");
+    EXPECT_EQ(capitalize("slayer_fire_m"), "Slayer Fire M");
+    EXPECT_EQ(capitalize("double exp"), "Double Exp");
+    EXPECT_EQ(capitalize("mixedCase_x"), "MixedCase X");
+    EXPECT_EQ(capitalize("__a"), "  A");
+    EXPECT_EQ(capitalize(""), "");
+}
+
 TEST(Strings, NumberParsing) {
     int64_t i = 0;
     double d = 0;
