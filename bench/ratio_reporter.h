@@ -1,6 +1,8 @@
 // A console reporter that also prints, after the run, each benchmark's time as a ratio to the
 // baseline benchmark named for it (measured in the same run, on the same machine). Bench programs
-// end with VT_BENCH_MAIN({{"BM_Thing", "BM_Baseline"}, ...}).
+// end with VT_BENCH_MAIN({{"BM_Thing", "BM_Baseline"}, ...}). Aggregates of repeated benchmarks count
+// under their own names ("BM_Thing_median"), and a time-per-item counter (a rate with kInvert) under
+// "name:counter", so "BM_Thing_median:substep" compares the median time per sub-step.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -20,9 +22,16 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const auto& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                _ns[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const auto& r : runs) {
+            if (r.error_occurred) continue;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_unit != benchmark::kTime) continue;
+            std::string name = short_name(r.benchmark_name());
+            _ns[name] = r.GetAdjustedRealTime() * unit_to_ns(r.time_unit);
+            for (const auto& [counter, c] : r.counters) {
+                if ((c.flags & benchmark::Counter::kIsRate) && (c.flags & benchmark::Counter::kInvert))
+                    _ns[name + ":" + counter] = c.value * 1e9;
+            }
+        }
     }
 
     void Finalize() override {
@@ -37,6 +46,23 @@ public:
     }
 
 private:
+    // "BM_Thing/repeats:9_median" -> "BM_Thing_median".
+    static std::string short_name(std::string name) {
+        size_t at = name.find("/repeats:");
+        if (at == std::string::npos) return name;
+        size_t end = name.find('_', at);
+        return name.erase(at, end == std::string::npos ? std::string::npos : end - at);
+    }
+
+    static double unit_to_ns(benchmark::TimeUnit u) {
+        switch (u) {
+            case benchmark::kSecond: return 1e9;
+            case benchmark::kMillisecond: return 1e6;
+            case benchmark::kMicrosecond: return 1e3;
+            default: return 1.0;
+        }
+    }
+
     std::vector<std::pair<std::string, std::string>> _pairs;
     std::map<std::string, double> _ns;
 };
