@@ -1,7 +1,10 @@
 #include "services/game_data.h"
 
+#include <cmath>
+
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/strings.h"
 
 namespace vt {
 
@@ -48,6 +51,7 @@ void GameData::load_catalog() {
     boss_skins = Record::object();
     items = Record::object();
     texts = Record::object();
+    _anim_cache.clear();
     _load_monsters();
     _load_quests();
     _load_bosses();
@@ -167,6 +171,62 @@ int GameData::luck_cap(int64_t rarity) {
         case 6: return 99;
         default: return 45;
     }
+}
+
+// --- Pictures -----------------------------------------------------------------------------------
+
+std::shared_ptr<Texture> GameData::texture(const std::string& path) { return load_texture(path); }
+
+std::string GameData::sprite_path(std::string_view form_id) const {
+    std::string sprite = get_str(form(form_id), "sprite");
+    return sprite.empty() ? std::string(DEFAULT_SPRITE) : sprite;
+}
+
+std::shared_ptr<Texture> GameData::sprite_for(std::string_view form_id) const { return texture(sprite_path(form_id)); }
+
+double GameData::sprite_scale(std::string_view form_id) const {
+    auto tex = sprite_for(form_id);
+    if (!tex || tex->height() <= 0) return 1.0;
+    return SPRITE_HEIGHT / tex->height();
+}
+
+std::shared_ptr<Texture> GameData::anim_sheet(std::string_view form_id) const {
+    std::string sprite = sprite_path(form_id);
+    if (!sprite.ends_with(".png")) return nullptr;
+    std::string sheet = sprite.substr(0, sprite.size() - 4) + "_anim.png";
+    if (!file_exists(data_path(sheet))) return nullptr;
+    return texture(sheet);
+}
+
+const TextureRegion& GameData::sprite_anim(std::string_view form_id, double t, double phase) {
+    auto it = _anim_cache.find(form_id);
+    if (it == _anim_cache.end()) {
+        AnimFrames entry;
+        if (auto sheet = anim_sheet(form_id); sheet && sheet->height() > 0) {
+            double side = sheet->height();
+            for (int i = 0; i < ANIM_FRAMES; ++i) entry.frames[i] = TextureRegion(sheet, Rect2(i * side, 0, side, side));
+        } else {
+            entry.frames.fill(TextureRegion(sprite_for(form_id)));
+        }
+        it = _anim_cache.emplace(std::string(form_id), std::move(entry)).first;
+    }
+    double steps = (t + phase) * ANIM_FPS;
+    int index = std::isfinite(steps) ? static_cast<int>(std::fmod(std::trunc(steps), ANIM_FRAMES)) : 0;
+    if (index < 0) index += ANIM_FRAMES;
+    return it->second.frames[index];
+}
+
+TextureRegion GameData::boss_frame(std::string_view skin, std::string_view element, std::string_view anim,
+                                   int i) const {
+    const Record& def = get_ref(boss_skins, skin);
+    if (!def.is_object()) return {};
+    auto strip = texture(format("assets/bosses/%s_%s_%s.png", std::string(skin), std::string(element),
+                                std::string(anim)));
+    if (!strip) return {};
+    const Record& frame = get_ref(def, "frame");
+    double w = frame.is_array() && frame.size() >= 2 ? to_real(frame[0]) : strip->height();
+    double h = frame.is_array() && frame.size() >= 2 ? to_real(frame[1]) : strip->height();
+    return TextureRegion(strip, Rect2(i * w, 0, w, h));
 }
 
 }  // namespace vt

@@ -9,15 +9,23 @@
 // or has the wrong shape, logs an error and does the same; the game goes on with empty lists. Lookups
 // of unknown ids answer with an empty record (or the item placeholder), never fail.
 //
+// Pictures: textures load once per path (engine/render/texture.h); a form's sprite, its animation
+// sheet (a strip of ANIM_FRAMES square frames beside the sprite, "_anim.png") stepped at ANIM_FPS with
+// its frames cached per form so per-frame animation allocates nothing, and boss skins' strips.
+//
 // SaveGame builds on it (migrations, the box); the pure game rules that also answer here (elements,
 // stats, leader skills, ...) sit beside the tables. The constants below are the ones the box rules need.
 #pragma once
 
+#include <array>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/records.h"
+#include "engine/render/texture.h"
 #include "engine/scene/node.h"
 
 namespace vt {
@@ -48,6 +56,13 @@ public:
         {"C6", "+12% HP and ATK, Strike Shot power x1.2"},
     };
     static constexpr int MAX_CONSTELLATION = 6;
+
+    // Monster animation sheets: frames a second and frames a strip (battle units step them too).
+    static constexpr double ANIM_FPS = 6.0;
+    static constexpr int ANIM_FRAMES = 4;
+    static constexpr const char* DEFAULT_SPRITE = "assets/monsters/slime_fire_1.png";
+    // Drawn height of a monster sprite in px.
+    static constexpr double SPRITE_HEIGHT = 24.0;
 
     GameData() : Node(NAME) {}
 
@@ -85,9 +100,32 @@ public:
     // The luck cap of a form's rarity: 1: 15, 2: 30, 3: 45, 4: 60, 5: 75, 6: 99; any other: 45.
     static int luck_cap(int64_t rarity);
 
+    // --- Pictures ---------------------------------------------------------------------------------
+    // A picture of the packaged data folder, loaded once and cached by path (a missing one as none).
+    static std::shared_ptr<Texture> texture(const std::string& path);
+    // The form's sprite path (DEFAULT_SPRITE when it names none) and its picture.
+    std::string sprite_path(std::string_view form_id) const;
+    std::shared_ptr<Texture> sprite_for(std::string_view form_id) const;
+    // SPRITE_HEIGHT over the sprite's height in px; 1.0 without a sprite.
+    double sprite_scale(std::string_view form_id) const;
+    // The sprite's "_anim.png" sheet when the packaged data folder has it, else none.
+    std::shared_ptr<Texture> anim_sheet(std::string_view form_id) const;
+    // The sheet's frame for time t (frame = whole part of ((t + phase) x ANIM_FPS) mod ANIM_FRAMES),
+    // or the whole still sprite without a sheet. Cached per form: later calls allocate nothing.
+    const TextureRegion& sprite_anim(std::string_view form_id, double t, double phase = 0.0);
+    // Frame i of a boss skin's strip "assets/bosses/<skin>_<element>_<anim>.png"; none for a skin the
+    // catalog lacks or a strip that is missing.
+    TextureRegion boss_frame(std::string_view skin, std::string_view element, std::string_view anim = "idle",
+                             int i = 0) const;
+
     void _enter_tree() override { load_catalog(); }
 
 private:
+    struct AnimFrames {
+        std::array<TextureRegion, ANIM_FRAMES> frames;  // all the still sprite when there is no sheet
+    };
+    std::map<std::string, AnimFrames, std::less<>> _anim_cache;
+
     void _load_monsters();
     void _load_quests();
     void _load_bosses();
