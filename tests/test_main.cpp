@@ -12,6 +12,9 @@ int main(int argc, char** argv) {
     if (dir) setenv("XDG_DATA_HOME", dir, 1);
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // No test may reach the production game server: a closed loopback port stands in for it. Suites
+    // that talk to a server start the devserver and point the game at it with "--api=".
+    setenv("VANTARO_API", "http://127.0.0.1:9", 1);
     ::testing::InitGoogleTest(&argc, argv);
     int rc = RUN_ALL_TESTS();
     if (dir) {
