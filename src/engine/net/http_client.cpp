@@ -50,7 +50,9 @@ HttpClient::HttpClient() {
 }
 
 HttpClient::~HttpClient() {
-    cancel_all();
+    // Waiters are not woken here: whoever awaits a request dies with the tree that owns this client.
+    for (auto& [easy, t] : _transfers) curl_multi_remove_handle(static_cast<CURLM*>(_multi), t->easy);
+    _transfers.clear();
     if (_multi) curl_multi_cleanup(static_cast<CURLM*>(_multi));
 }
 
@@ -76,6 +78,10 @@ Completion<HttpResult> HttpClient::request(const HttpRequest& req) {
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    // A connection per request: curl silently re-sends a request whose reused connection died, and a
+    // POST sent twice could make two accounts or redeem twice.
+    curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
     double timeout = std::isfinite(req.timeout_seconds) && req.timeout_seconds > 0 ? req.timeout_seconds
                                                                                       : DEFAULT_TIMEOUT;
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout * 1000.0));
