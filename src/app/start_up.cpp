@@ -7,6 +7,7 @@
 #include "services/gacha.h"
 #include "services/game_data.h"
 #include "services/missions.h"
+#include "services/net.h"
 #include "services/progress.h"
 #include "services/save_game.h"
 #include "services/sfx.h"
@@ -35,6 +36,7 @@ void add_singletons(Node* root) {
     root->make_child<Missions>();
     root->make_child<Gacha>();
     root->make_child<Endgame>();
+    root->make_child<Net>();
 }
 
 // Each screen's and developer mode's issue adds its line here:
