@@ -280,7 +280,7 @@ std::vector<Vec2> BattleSim::predict_path(Vec2 start, Vec2 direction, const SimB
     Vec2 p = start;
     Vec2 dir = finite(direction) ? direction.normalized() : Vec2{};
     double remaining = max_len;
-    Rect2 inner = arena.grow(-r);
+    Rect2 inner = arena.grown(-r);
     for (int bounce = 0; bounce <= max_bounces; ++bounce) {
         double t = _ray_rect_exit(p, dir, inner);
         Vec2 hit_normal;

@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/rect2.h"
 #include "engine/core/vec2.h"
+#include "engine/render/rect2.h"
 #include "engine/scene/node_ref.h"
 #include "engine/scene/scene_tree.h"
 

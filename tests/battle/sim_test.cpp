@@ -63,7 +63,7 @@ TEST(BattleSim, ShotsAlwaysStopInsideTheArena) {
             if (c.boost_every > 0 && std::fmod(a.sim.elapsed, c.boost_every) < DT) a.sim.boost(1.3);
             a.sim.step_into(DT, events);
             t += DT;
-            ASSERT_TRUE(a.sim.arena.grow(0.1).has_point(a.unit->pos))
+            ASSERT_TRUE(a.sim.arena.grown(0.1).has_point(a.unit->pos))
                 << "left the arena at " << str(a.unit->pos);
         }
         EXPECT_FALSE(a.sim.is_moving()) << "still moving after " << t << " s";
@@ -343,7 +343,7 @@ TEST(BattleSim, FastShotsAmongBodiesNearWallsStayInside) {
         a.sim.launch(a.unit, Vec2::from_angle(i * 2 * M_PI / 16 + 0.1), 1600);
         for (int t = 0; t < 1800 && a.sim.is_moving(); ++t) {
             a.sim.step(DT);
-            ASSERT_TRUE(a.sim.arena.grow(0.1).has_point(a.unit->pos)) << str(a.unit->pos);
+            ASSERT_TRUE(a.sim.arena.grown(0.1).has_point(a.unit->pos)) << str(a.unit->pos);
         }
         EXPECT_FALSE(a.sim.is_moving());
     }

@@ -17,6 +17,10 @@ struct Rect2 {
     constexpr Rect2(Vec2 pos, Vec2 sz) : position(pos), size(sz) {}
     constexpr Rect2(double x, double y, double w, double h) : position(x, y), size(w, h) {}
 
+    constexpr double left() const { return position.x; }
+    constexpr double top() const { return position.y; }
+    constexpr double right() const { return position.x + size.x; }
+    constexpr double bottom() const { return position.y + size.y; }
     constexpr Vec2 end() const { return position + size; }
     constexpr Vec2 center() const { return position + size * 0.5; }
     constexpr bool has_area() const { return size.x > 0.0 && size.y > 0.0; }
