@@ -5,6 +5,7 @@
 #include "services/endgame.h"
 #include "services/fx.h"
 #include "services/gacha.h"
+#include "services/layout.h"
 #include "services/game_data.h"
 #include "services/missions.h"
 #include "services/net.h"
@@ -27,6 +28,7 @@ namespace vt {
 // keep them after SaveGame. To add a service: one make_child line at its place below.
 void add_singletons(Node* root) {
     root->make_child<GameData>();
+    root->make_child<Layout>();
     root->make_child<Sfx>();
     // UiTheme goes here (before Fx and Lang).
     root->make_child<Fx>();
