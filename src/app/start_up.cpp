@@ -5,13 +5,15 @@
 #include "services/endgame.h"
 #include "services/fx.h"
 #include "services/gacha.h"
-#include "services/layout.h"
 #include "services/game_data.h"
+#include "services/lang.h"
+#include "services/layout.h"
 #include "services/missions.h"
 #include "services/net.h"
 #include "services/progress.h"
 #include "services/save_game.h"
 #include "services/sfx.h"
+#include "services/ui_theme.h"
 #include "ui/main.h"
 
 namespace vt {
@@ -30,10 +32,10 @@ void add_singletons(Node* root) {
     root->make_child<GameData>();
     root->make_child<Layout>();
     root->make_child<Sfx>();
-    // UiTheme goes here (before Fx and Lang).
+    root->make_child<UiTheme>();
     root->make_child<Fx>();
     root->make_child<SaveGame>();
-    // Lang goes here (after SaveGame and UiTheme).
+    root->make_child<Lang>();
     root->make_child<Progress>();
     root->make_child<Missions>();
     root->make_child<Gacha>();
