@@ -1,20 +1,11 @@
 #include "services/missions.h"
 
-#include <cmath>
-
 #include "engine/core/clock.h"
 #include "services/save_game.h"
 #include "services/singleton.h"
+#include "services/time_bases.h"
 
 namespace vt {
-
-std::string Missions::week_key(double unix_time) {
-    auto days = static_cast<int64_t>(std::floor(unix_time / 86400.0));
-    // Floor division keeps weeks Monday-based before the epoch too.
-    int64_t shifted = days + 3;
-    int64_t week = shifted >= 0 ? shifted / 7 : -((-shifted + 6) / 7);
-    return "w" + std::to_string(week);
-}
 
 Record* Missions::state() {
     auto* save = singleton<SaveGame>();
@@ -27,7 +18,7 @@ Record* Missions::state() {
         st["daily"] = Record::object();
         st["daily_claimed"] = Record::object();
     }
-    std::string week = week_key(clock().unix_time());
+    std::string week = week_key();
     if (get_str(st, "week") != week) {
         st["week"] = week;
         st["weekly"] = Record::object();

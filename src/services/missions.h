@@ -24,9 +24,6 @@ public:
     // The mission state after the day and week rollover (created when missing); nullptr without a
     // SaveGame.
     Record* state();
-
-    // "w" followed by the week number: whole part of ((days since the epoch + 3) / 7), Monday-based.
-    static std::string week_key(double unix_time);
 };
 
 }  // namespace vt

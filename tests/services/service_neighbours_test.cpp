@@ -22,16 +22,6 @@ protected:
     }
 };
 
-TEST(MissionsWeek, WeeksBeginOnMondayUtc) {
-    // 2026-01-01 is a Thursday; the week of 2025-12-29 (Monday) runs to Sunday 2026-01-04 23:59:59.
-    const double thursday = 1767225600.0;
-    const double monday = thursday + 4 * 86400.0;
-    EXPECT_EQ(Missions::week_key(thursday), "w2922");
-    EXPECT_EQ(Missions::week_key(monday - 1), "w2922");
-    EXPECT_EQ(Missions::week_key(monday), "w2923");
-    EXPECT_EQ(Missions::week_key(0), "w0");  // the epoch was a Thursday
-}
-
 TEST_F(NeighboursTest, TrackCountsTodayThisWeekAndEverWithRollovers) {
     auto* missions = singleton<Missions>();
     missions->track("quest_clear");
@@ -46,7 +36,7 @@ TEST_F(NeighboursTest, TrackCountsTodayThisWeekAndEverWithRollovers) {
     EXPECT_EQ(get_int(st["daily"], "quest_clear"), 1);
     EXPECT_EQ(get_int(st["weekly"], "quest_clear"), 4);
 
-    fake_clock.advance(3 * 86400);  // Monday: a new week
+    fake_clock.advance(3 * 86400);  // Monday: a new week (2026-01-01 is a Thursday)
     missions->track("summon", 10);
     st = data()["missions"];
     EXPECT_FALSE(has_key(st["weekly"], "quest_clear"));
