@@ -38,6 +38,9 @@ const Record& catalog_form(std::string_view id) {
     return gd ? gd->form(id) : kEmpty;
 }
 
+// The whole part of a real, saturated at the int64 range (a damaged file may hold any number).
+int64_t whole(double d) { return static_cast<int64_t>(std::clamp(std::trunc(d), -9.0e18, 9.0e18)); }
+
 void erase_from_deck(Record& deck, int64_t uid) {
     if (!deck.is_array()) return;
     Record kept = Record::array();
@@ -242,7 +245,8 @@ int64_t SaveGame::rank() const { return std::max<int64_t>(1, get_int(get_ref(dat
 
 int SaveGame::max_stamina() const {
     // 30 + whole part of ((rank - 1) x 0.6), in whole numbers so no rounding creeps in.
-    return static_cast<int>(30 + (rank() - 1) * 3 / 5);
+    int64_t r = std::min<int64_t>(rank(), 1000000000);
+    return static_cast<int>(30 + (r - 1) * 3 / 5);
 }
 
 void SaveGame::_tick_stamina() {
@@ -255,10 +259,10 @@ void SaveGame::_tick_stamina() {
         return;
     }
     double ts = get_real(data, "stamina_ts", now);
-    auto gained = static_cast<int64_t>((now - ts) / STAMINA_SECONDS);
+    int64_t gained = whole((now - ts) / STAMINA_SECONDS);
     if (gained > 0) {
-        data["stamina"] = std::min(st + gained, cap);
-        data["stamina_ts"] = ts + static_cast<double>(gained * STAMINA_SECONDS);
+        data["stamina"] = st + std::min(gained, cap - st);  // st < cap here; no overflow for any gain
+        data["stamina_ts"] = ts + static_cast<double>(gained) * STAMINA_SECONDS;
     }
 }
 
@@ -270,7 +274,7 @@ int64_t SaveGame::stamina() {
 int64_t SaveGame::seconds_to_next_stamina() {
     if (stamina() >= max_stamina()) return 0;
     double since = clock().unix_time() - get_real(data, "stamina_ts");
-    return STAMINA_SECONDS - static_cast<int64_t>(since);
+    return STAMINA_SECONDS - whole(since);
 }
 
 bool SaveGame::spend_stamina(int64_t n) {
@@ -292,7 +296,7 @@ void SaveGame::refill_stamina() {
 }
 
 int64_t SaveGame::exp_to_next(int64_t rank) {
-    return static_cast<int64_t>(50.0 * std::pow(static_cast<double>(std::max<int64_t>(rank, 1)), 1.35));
+    return whole(50.0 * std::pow(static_cast<double>(std::max<int64_t>(rank, 1)), 1.35));
 }
 
 int SaveGame::add_exp(int64_t n) {
@@ -355,7 +359,7 @@ Record SaveGame::monster(int64_t uid) const {
 }
 
 int64_t SaveGame::monster_exp_to_next(int64_t level) {
-    return static_cast<int64_t>(24.0 * std::pow(static_cast<double>(std::max<int64_t>(level, 1)), 1.45));
+    return whole(24.0 * std::pow(static_cast<double>(std::max<int64_t>(level, 1)), 1.45));
 }
 
 int SaveGame::add_monster_exp(int64_t uid, int64_t n) {

@@ -250,6 +250,19 @@ TEST_F(SaveGameTest, StaminaClock) {
     EXPECT_EQ(save().stamina(), 26);
 }
 
+TEST_F(SaveGameTest, AbsurdNumbersInADamagedFileStayInRange) {
+    write_save(R"({"stamina": 3, "stamina_ts": -1e300, "player": {"rank": 1e300, "exp": 5}})");
+    start();
+    EXPECT_EQ(save().stamina(), save().max_stamina());
+    EXPECT_EQ(save().seconds_to_next_stamina(), 0);
+    EXPECT_GT(SaveGame::exp_to_next(get_int(data()["player"], "rank")), 0);
+    EXPECT_EQ(save().add_exp(10), 0);
+    data()["stamina"] = 0;
+    data()["stamina_ts"] = 1e300;  // a clock far ahead: no point yet, and no wrap-around
+    EXPECT_EQ(save().stamina(), 0);
+    EXPECT_GT(save().seconds_to_next_stamina(), 180);
+}
+
 TEST_F(SaveGameTest, SpendingStaminaCountsForMissionsAndMonthlyPoints) {
     start();
     EXPECT_FALSE(save().spend_stamina(31));
