@@ -1,0 +1,22 @@
+# Copies the fonts the game uses into the packaged data folder (run with cmake -P at build time).
+# Inputs: SRC (the checkout) and DEST (the build folder). The npm font packages come from
+# tools/setup; the CJK collection comes from Debian's fonts-noto-cjk. A missing source is skipped
+# with a note: the CJK fallbacks are optional, and the game logs a missing main font itself.
+set(npm "${SRC}/third_party/npm/node_modules/@expo-google-fonts")
+set(cjk "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")
+set(pairs
+  "${npm}/press-start-2p/400Regular/PressStart2P_400Regular.ttf|PressStart2P-Regular.ttf"
+  "${npm}/pixelify-sans/400Regular/PixelifySans_400Regular.ttf|PixelifySans.ttf"
+  "${cjk}|cjk_zh_body.ttf"
+  "${cjk}|cjk_ko_body.ttf")
+file(MAKE_DIRECTORY "${DEST}/assets/fonts")
+foreach(pair ${pairs})
+  string(REPLACE "|" ";" parts "${pair}")
+  list(GET parts 0 from)
+  list(GET parts 1 to)
+  if(EXISTS "${from}")
+    file(COPY_FILE "${from}" "${DEST}/assets/fonts/${to}" ONLY_IF_DIFFERENT)
+  else()
+    message(STATUS "font source missing (run tools/setup): ${from}")
+  endif()
+endforeach()
