@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include "engine/core/files.h"
 #include <cstdlib>
 #include <string>
 
@@ -15,6 +17,8 @@ int main(int argc, char** argv) {
     // No test may reach the production game server: a closed loopback port stands in for it. Suites
     // that talk to a server start the devserver and point the game at it with "--api=".
     setenv("VANTARO_API", "http://127.0.0.1:9", 1);
+    // The build folder is the packaged data folder (data/, assets/ and the fonts).
+    vt::set_data_dir(VANTARO_BUILD_DIR);
     ::testing::InitGoogleTest(&argc, argv);
     int rc = RUN_ALL_TESTS();
     if (dir) {
