@@ -1,0 +1,212 @@
+#include "engine/text/text_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/strings.h"
+#include "engine/render/canvas.h"
+#include "engine/text/font.h"
+#include "engine/text/glyph_cache.h"
+
+namespace vt {
+
+bool breaks_anywhere(uint32_t cp) {
+    return (cp >= 0x2E80 && cp <= 0x9FFF) ||   // CJK radicals, kana, ideographs, CJK punctuation
+           (cp >= 0xAC00 && cp <= 0xD7AF) ||   // Hangul syllables
+           (cp >= 0x1100 && cp <= 0x11FF) ||   // Hangul jamo
+           (cp >= 0xF900 && cp <= 0xFAFF) ||   // compatibility ideographs
+           (cp >= 0xFF00 && cp <= 0xFFEF) ||   // full-width forms
+           (cp >= 0x20000 && cp <= 0x2FFFF);   // ideograph extensions
+}
+
+void TextLayout::set_font(std::shared_ptr<Font> font) {
+    if (font == _font) return;
+    _font = std::move(font);
+    _dirty = true;
+}
+void TextLayout::set_size(int size) {
+    size = std::max(1, size);
+    if (size != _size) _dirty = true;
+    _size = size;
+}
+void TextLayout::set_text(std::string_view text) {
+    if (text == _text) return;
+    _text.assign(text);
+    _dirty = true;
+}
+void TextLayout::set_width(double width) {
+    width = std::max(0.0, width);
+    if (width != _width) _dirty = true;
+    _width = width;
+}
+void TextLayout::set_wrap(bool on) {
+    if (on != _wrap) _dirty = true;
+    _wrap = on;
+}
+void TextLayout::set_ellipsis(bool on) {
+    if (on != _ellipsis) _dirty = true;
+    _ellipsis = on;
+}
+void TextLayout::set_uppercase(bool on) {
+    if (on != _upper) _dirty = true;
+    _upper = on;
+}
+void TextLayout::set_max_lines(int n) {
+    n = std::max(0, n);
+    if (n != _max_lines) _dirty = true;
+    _max_lines = n;
+}
+void TextLayout::set_line_spacing(int px) {
+    if (px != _line_spacing) _dirty = true;
+    _line_spacing = px;
+}
+
+int TextLayout::line_height() const { return (_font ? _font->line_height(_size) : _size) + _line_spacing; }
+
+Vec2 TextLayout::size() {
+    _update();
+    return _measured;
+}
+
+int TextLayout::line_count() {
+    _update();
+    return static_cast<int>(_lines.size());
+}
+
+void TextLayout::_update() {
+    if (!_dirty) return;
+    _dirty = false;
+    _glyphs.clear();
+    _lines.clear();
+    _measured = Vec2();
+    if (!_font) return;
+    std::string upper;
+    std::string_view text = _text;
+    if (_upper) {
+        upper = to_upper(_text);
+        text = upper;
+    }
+    size_t start = 0;
+    while (true) {
+        size_t nl = text.find('\n', start);
+        _place_paragraph(text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
+        if (nl == std::string_view::npos) break;
+        start = nl + 1;
+    }
+    if (_max_lines > 0 && static_cast<int>(_lines.size()) > _max_lines) {
+        _lines.resize(static_cast<size_t>(_max_lines));
+        if (_ellipsis) _apply_ellipsis(_lines.back());
+    }
+    double widest = 0.0;
+    for (const Line& l : _lines) widest = std::max(widest, l.width);
+    _measured = Vec2(widest, static_cast<double>(_lines.size()) * line_height());
+}
+
+void TextLayout::_place_paragraph(std::string_view para) {
+    _para.clear();
+    for (size_t i = 0; i < para.size();) {
+        uint32_t cp = utf8_next(para, i);
+        if (cp == '\r') continue;
+        const Font* f = _font->resolve(cp);
+        int px = f->pixel_size(_size);
+        const Glyph& g = GlyphCache::instance().get(*f->face(), px, 0, cp);
+        _para.push_back(Placed{f, cp, px, 0.0, g.advance + f->extra_spacing()});
+    }
+    auto is_space = [](uint32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; };
+    size_t i = 0, n = _para.size();
+    do {
+        // One line from i: take glyphs while they fit; remember the last place a break may go.
+        size_t line_start = i, brk = std::string::npos;
+        double x = 0.0;
+        size_t j = i;
+        for (; j < n; ++j) {
+            const Placed& p = _para[j];
+            bool can_break_before = j > line_start && (is_space(_para[j - 1].cp) || breaks_anywhere(p.cp) ||
+                                                       breaks_anywhere(_para[j - 1].cp));
+            if (can_break_before && !is_space(p.cp)) brk = j;
+            if (_wrap && _width > 0 && !is_space(p.cp) && x + p.adv > _width + 1e-6 && j > line_start) {
+                if (brk == std::string::npos) brk = j;  // one word wider than the line: cut it
+                break;
+            }
+            x += p.adv;
+        }
+        size_t end = j < n ? brk : n;
+        if (j >= n) end = n;
+        // Trailing spaces do not count toward the line's width.
+        size_t vis_end = end;
+        while (vis_end > line_start && is_space(_para[vis_end - 1].cp)) --vis_end;
+        Line line{_glyphs.size(), 0, 0.0};
+        double lx = 0.0;
+        for (size_t k = line_start; k < vis_end; ++k) {
+            Placed p = _para[k];
+            p.x = lx;
+            lx += p.adv;
+            _glyphs.push_back(p);
+        }
+        line.end = _glyphs.size();
+        line.width = lx;
+        if (!_wrap && _ellipsis && _width > 0 && line.width > _width + 1e-6) _apply_ellipsis(line);
+        _lines.push_back(line);
+        i = end;
+        while (i < n && is_space(_para[i].cp)) ++i;
+    } while (i < n);
+}
+
+void TextLayout::_apply_ellipsis(Line& line) {
+    // "…" when the chain has it, else three dots; glyphs go from the end until it fits.
+    uint32_t mark = 0x2026;
+    const Font* f = _font->resolve(mark);
+    int count = 1;
+    if (!f->has_glyph(mark)) {
+        mark = '.';
+        f = _font->resolve(mark);
+        count = 3;
+    }
+    int px = f->pixel_size(_size);
+    double adv = GlyphCache::instance().get(*f->face(), px, 0, mark).advance + f->extra_spacing();
+    double room = (_width > 0 ? _width : line.width) - adv * count;
+    while (line.end > line.begin) {
+        const Placed& last = _glyphs[line.end - 1];
+        if (last.x + last.adv <= room + 1e-6 && last.cp != ' ') break;
+        --line.end;
+    }
+    _glyphs.resize(line.end);
+    double x = line.end > line.begin ? _glyphs[line.end - 1].x + _glyphs[line.end - 1].adv : 0.0;
+    for (int k = 0; k < count; ++k) {
+        _glyphs.push_back(Placed{f, mark, px, x, adv});
+        x += adv;
+    }
+    line.end = _glyphs.size();
+    line.width = x;
+}
+
+void TextLayout::draw(Canvas& canvas, Vec2 pos, Color color, int outline_size, Color outline_color) {
+    _update();
+    if (_lines.empty()) return;
+    GlyphCache& cache = GlyphCache::instance();
+    double block_w = _width > 0 ? _width : _measured.x;
+    int ascent = _font->ascent(_size);
+    int lh = line_height();
+    int radius = outline_size > 0 ? std::max(1, outline_size / 2) : 0;
+    for (int pass = radius > 0 ? 0 : 1; pass < 2; ++pass) {
+        int outline = pass == 0 ? radius : 0;
+        Color c = pass == 0 ? outline_color : color;
+        for (size_t li = 0; li < _lines.size(); ++li) {
+            const Line& line = _lines[li];
+            double off = 0.0;
+            if (_align == HAlign::Center) off = std::floor((block_w - line.width) * 0.5);
+            if (_align == HAlign::Right) off = block_w - line.width;
+            double baseline = pos.y + static_cast<double>(li) * lh + ascent;
+            for (size_t k = line.begin; k < line.end; ++k) {
+                const Placed& p = _glyphs[k];
+                const Glyph& g = cache.get(*p.font->face(), p.px, outline, p.cp);
+                if (g.page < 0) continue;
+                double gx = std::round(pos.x + off + p.x) + g.offset.x;
+                double gy = std::round(baseline) + g.offset.y;
+                canvas.draw_texture_rect_region(cache.page(g.page), Rect2(Vec2(gx, gy), g.src.size), g.src, c);
+            }
+        }
+    }
+}
+
+}  // namespace vt
