@@ -2,11 +2,11 @@
 // test ever touches a real save or needs a display.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <unistd.h>
 
 #include "engine/core/files.h"
-#include <cstdlib>
-#include <string>
 
 int main(int argc, char** argv) {
     char tmpl[] = "/tmp/vantaro-test-XXXXXX";
