@@ -132,6 +132,18 @@ private:
 };
 
 // Awaitables for coroutines (they use the tree of the awaiting chain's owner).
+
+// Suspends h on a signal of the awaiting chain's tree (picked by `which`); false when there is no tree,
+// so the coroutine goes on at once instead of hanging.
+template <class P, class Pick>
+bool wait_on_tree_signal(std::coroutine_handle<P> h, std::optional<Signal<>::Awaiter>& inner, Pick which) {
+    SceneTree* tree = ctx_of(h) ? ctx_of(h)->tree() : SceneTree::current();
+    if (!tree) return false;
+    inner.emplace(which(*tree).operator co_await());
+    inner->await_suspend(h);
+    return true;
+}
+
 // Waits seconds of game time that stop while paused, unless mode says otherwise.
 struct WaitSeconds {
     double seconds;
@@ -141,12 +153,10 @@ struct WaitSeconds {
     bool await_ready() const noexcept { return false; }
     template <class P>
     bool await_suspend(std::coroutine_handle<P> h) {
-        SceneTree* tree = ctx_of(h) ? ctx_of(h)->tree() : SceneTree::current();
-        if (!tree) return false;
-        timer = tree->create_timer(seconds, mode);
-        inner.emplace(timer->timeout.operator co_await());
-        inner->await_suspend(h);
-        return true;
+        return wait_on_tree_signal(h, inner, [this](SceneTree& tree) -> Signal<>& {
+            timer = tree.create_timer(seconds, mode);
+            return timer->timeout;
+        });
     }
     void await_resume() const noexcept {}
 };
@@ -164,11 +174,7 @@ struct NextFrame {
     bool await_ready() const noexcept { return false; }
     template <class P>
     bool await_suspend(std::coroutine_handle<P> h) {
-        SceneTree* tree = ctx_of(h) ? ctx_of(h)->tree() : SceneTree::current();
-        if (!tree) return false;
-        inner.emplace(tree->process_frame.operator co_await());
-        inner->await_suspend(h);
-        return true;
+        return wait_on_tree_signal(h, inner, [](SceneTree& tree) -> Signal<>& { return tree.process_frame; });
     }
     void await_resume() const noexcept {}
 };
