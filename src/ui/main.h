@@ -93,6 +93,7 @@ public:
     void set_coming_soon(ScreenFactory factory);
     void register_mode(const std::string& mode, ModeFactory factory);
 
+    // (Named go_to because goto is a C++ keyword.)
     // Replaces the current view with the screen registered under name: the old view is released (it
     // stays valid until the frame ends), the tree is unpaused, the new screen is built with this node
     // and args, made current and added as a child, so its set-up has run when go_to returns.
