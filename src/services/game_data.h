@@ -23,7 +23,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "engine/core/color.h"
 #include "engine/core/records.h"
 #include "engine/render/texture.h"
 #include "engine/scene/node.h"
@@ -117,6 +120,69 @@ public:
     // catalog lacks or a strip that is missing.
     TextureRegion boss_frame(std::string_view skin, std::string_view element, std::string_view anim = "idle",
                              int i = 0) const;
+
+    // ==== Game rules: elements, stats, leader skills, team totals, dex, display texts ==============
+    // Pure rules over the catalog (and, for the tutorial, the save); defined in game_data_rules.cpp.
+    static constexpr std::array<std::string_view, 5> ELEMENTS = {"fire", "water", "wood", "light", "dark"};
+    // The element each one beats.
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> BEATS = {{
+        {"fire", "wood"}, {"wood", "water"}, {"water", "fire"}, {"light", "dark"}, {"dark", "light"}}};
+    static constexpr double ADVANTAGE = 1.33;
+    static constexpr double DISADVANTAGE = 0.66;
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> ELEMENT_COLORS = {{
+        {"fire", "#f2703b"}, {"water", "#4fa3e8"}, {"wood", "#6cc04a"}, {"light", "#f5d547"},
+        {"dark", "#a36ee0"}, {"none", "#e8e2d0"}}};
+    // Stars a form has above its family's natural stars are drawn in this colour.
+    static constexpr Color EVOLVED_STAR{0.62, 0.8, 1.0};
+    // Shown on the monster screen by natural stars; applied to no stat.
+    static constexpr std::array<std::pair<int, double>, 5> PEDIGREE = {{
+        {1, 0.75}, {2, 0.8}, {3, 0.9}, {4, 1.1}, {5, 1.35}}};
+    // First word of a leader skill's name by element ("Bold" for any other).
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> LEADER_WORD = {{
+        {"fire", "Flame"}, {"water", "Tide"}, {"wood", "Grove"}, {"light", "Dawn"}, {"dark", "Dusk"}}};
+    struct LeaderTier {
+        int tier;
+        const char* title;
+        double atk_el, hp_el, atk_all, spd_el;
+    };
+    static constexpr std::array<LeaderTier, 3> LEADER_TIERS = {{
+        {3, "Rally", 0.1, 0.0, 0.0, 0.0},
+        {4, "Command", 0.2, 0.1, 0.0, 0.0},
+        {5, "Sovereign", 0.25, 0.2, 0.15, 0.1}}};
+
+    // The element that element beats; "" for "none" or an unknown one.
+    static std::string_view beats(std::string_view element);
+    // Damage factor of an attacker's element against a defender's.
+    static double element_mult(std::string_view attacker, std::string_view defender);
+    // The element's colour; the "none" colour for anything else.
+    static Color element_color(std::string_view element);
+    // "hp", "atk" (whole numbers) and "spd" (real) of a form at a level with power-up bonuses;
+    // an empty record for a form the catalog lacks.
+    Record stats_at(std::string_view form_id, int64_t level, const Record& plus = Record::object()) const;
+    double pedigree(std::string_view form_id) const;
+    // The LeaderSkill a form lends when it leads ("title", "atk_el", "hp_el", "atk_all", "spd_el",
+    // "tier", "element", "name", "text", "lines"), or an empty record.
+    Record leader_skill(std::string_view form_id) const;
+    // The TeamStats of a list of PartyMember records: "hp", "atk", "spd", "base_hp", "base_atk",
+    // "lead" and "elements".
+    Record team_stats(const Record& party) const;
+    // The form ids that count for the dex (catalog order), limited to one element when given.
+    std::vector<std::string> dex_universe(std::string_view element = "") const;
+    // Whole percentage of the dex universe present in seen (a map form id to true).
+    int dex_percent(const Record& seen, std::string_view element = "") const;
+    // "tut_3" is cleared, or the document predates the tutorial ("legacy").
+    bool tutorial_done() const;
+    std::string ability_text(std::string_view key) const;
+    std::string ability_name(std::string_view key) const;
+    std::string combo_text(std::string_view kind) const;
+    std::string ss_text(std::string_view kind) const;
+    std::string luck_text(std::string_view kind) const;
+    // A RuneRecord's value at its grade, its name with the grade letter, and its description.
+    double rune_value(const Record& rune) const;
+    std::string rune_name(const Record& rune) const;
+    std::string rune_text(const Record& rune) const;
+    // ==== End of game rules ==========================================================================
+
 
     void _enter_tree() override { load_catalog(); }
 
