@@ -1,8 +1,23 @@
-// Progress: the singleton ("Progress") for progression and schedule, quest rewards, and the rules that
-// spend monsters, items and gold on one monster (power-up, evolution, selling). The box and monster
-// screens and the merge check ask it whether a monster stands in a party.
+// Progress: the progression rules a screen or the root node asks before it shows or starts something.
+// Which features are open (each gated by a story region boss), whether a quest may be entered now and
+// why not, the element of the day, the weekly bonus event (the game server's schedule on server time,
+// else a fixed weekly rotation of "data/weekly_events.json"), the live event-quest slots, library
+// replays of past event quests, the monthly tower and a quest's stamina cost.
+//
+// It keeps no state of its own besides the weekly events list read once at creation: every answer is
+// worked out from the save document of SaveGame, the catalog of GameData and vt::clock() on each call,
+// so a test may set any date with a FakeClock. The economy rules (power-up, evolution, selling and quest
+// rewards) join this class in their own source files; the box and monster screens and the merge check
+// ask it whether a monster stands in a party.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/records.h"
 #include "engine/scene/node.h"
 
 namespace vt {
@@ -10,11 +25,97 @@ namespace vt {
 class Progress : public Node {
 public:
     static constexpr const char* NAME = "Progress";
+    // A feature gated by a story region boss: its key, the gate quest and its display name.
+    struct Feature {
+        const char* key;
+        const char* gate;
+        const char* name;
+    };
+    static constexpr std::array<Feature, 9> FEATURE_STORY = {{
+        {"daily", "story_verdant_5_normal", "Daily quests"},
+        {"coop", "story_ember_5_normal", "Co-op"},
+        {"event", "story_tidal_5_normal", "Events"},
+        {"tower", "story_sunlit_5_normal", "Tower of Trials"},
+        {"arena", "story_shadow_5_normal", "Arena"},
+        {"stadium", "story_thorn_5_normal", "Stadium"},
+        {"abyss", "story_magma_5_normal", "The Abyss"},
+        {"runes", "story_abyss_trench_5_normal", "Runes"},
+        {"sigils", "story_cove_5_normal", "Sigils"},
+    }};
+    static constexpr int LIBRARY_PER_DAY = 3;
+    // The highest power-up bonus a monster can hold, per stat.
+    struct StatCaps {
+        int64_t hp;
+        int64_t atk;
+        double spd;
+    };
+    static constexpr StatCaps PLUS_CAP = {3000, 1500, 30.0};
+    static constexpr const char* WEEKLY_EVENTS_PATH = "data/weekly_events.json";
 
-    Progress() : Node(NAME) {}
+    // Reads the weekly events list (the built-in "Golden Week" when the file is missing, not a list,
+    // or an empty list).
+    Progress();
+
+    // The weekly event definitions, in file order; never empty.
+    Record WEEKLY_EVENTS = Record::array();
+
+    // Features.
+    bool feature_open(std::string_view key) const;
+    bool feature_visible(std::string_view key) const;
+    bool feature_new(std::string_view key) const;
+    // Records a visit of an open gated feature and saves; nothing otherwise.
+    void mark_feature_seen(std::string_view key);
+    std::string feature_region(std::string_view key) const;
+    std::string feature_lock_text(std::string_view key) const;
+    // The names of the features whose gate is this quest, in table order.
+    std::vector<std::string> unlocked_by(std::string_view quest_id) const;
+
+    // Quests.
+    bool is_cleared(std::string_view quest_id) const;
+    // Whether the quest may be entered as far as progress goes (a tower quest may start a new month).
+    bool is_unlocked(const Record& quest);
+    // "" when the quest can be played now, else the reason for the player.
+    std::string availability(const Record& quest);
+    int64_t quest_stamina(const Record& quest) const;
+
+    // Schedule.
+    // The element of the local weekday ("fire" Monday to "dark" Friday), or "all" at the weekend.
+    static std::string today_element();
+    // The server's unix time in whole seconds: the local clock plus the cached offset.
+    int64_t server_now() const;
+    // The current (offset 0) or next (1) weekly event: its definition plus "ends_in" seconds.
+    Record weekly_event(int offset = 0) const;
+    bool event_active(std::string_view id) const;
+    // The live event-quest slots: the server's live descents, else this week's fixed pair.
+    std::vector<int64_t> current_event_slots() const;
+    // "%dd %dh" from a day up, else "%dh %dm".
+    static std::string duration_text(int64_t seconds);
+
+    // Library replays of event quests outside their live slots.
+    int library_left() const;
+    bool is_library_run(const Record& quest) const;
+    // Counts one replay today (changes the document, no save).
+    void use_library();
 
     // Whether any of the three decks holds the uid (compared as whole numbers).
     bool in_any_deck(int64_t uid) const;
+
+    // Tower.
+    // This month's tower record, starting a new month when needed (changes the document, no save).
+    Record& _tower_state();
+    bool tower_floor_cleared(int64_t floor);
+
+    // The weekly event at server time t and local time local_t from an events list (never empty), the
+    // server's cached schedule and a forced id ("" for none). weekly_event() calls it on the live state.
+    static Record weekly_event_at(const Record& events, const Record& cache, std::string_view forced,
+                                  int64_t t, double local_t, int offset);
+    // The definition of an event id from an events list, or a made-up one for an id the list lacks.
+    static Record event_definition(const Record& events, std::string_view id);
+    // The built-in event used when the weekly events file is missing or unusable.
+    static Record builtin_weekly_events();
+
+private:
+    static const Feature* _feature(std::string_view key);
 };
 
 }  // namespace vt
