@@ -183,6 +183,55 @@ public:
     std::string rune_text(const Record& rune) const;
     // ==== End of game rules ==========================================================================
 
+    // ==== Built quests: the tutorial, the weekly boss rush and the stadium ========================
+    // Full QuestDef records built on demand; defined in game_data_quests.cpp.
+    struct Starter {
+        const char* form;
+        const char* role;
+        const char* style;
+        const char* pitch;
+    };
+    // The starters the onboarding offers, in order.
+    static constexpr std::array<Starter, 3> STARTERS = {{
+        {"partner_fire_1", "Bruiser", "BOUNCE",
+         "Bounces between enemies and walls for big multi-hits. Blast combo. Evolves into Infernal Wyrm."},
+        {"partner_water_1", "Lancer", "PIERCE",
+         "Pierces straight through enemies, perfect for lining up shots. Cross Laser combo. Evolves into "
+         "Abyssal Warden."},
+        {"partner_wood_1", "Guardian", "BOUNCE",
+         "Sturdy and supportive: its combo heals the whole team. Evolves into Elder Guardian."}}};
+    // The monster each tutorial quest's first clear adds, by starter (the last three rows serve
+    // documents from the earlier starter set); any other starter uses the first row.
+    struct TutorialAllies {
+        const char* starter;
+        std::array<const char*, 3> allies;
+    };
+    static constexpr std::array<TutorialAllies, 6> TUTORIAL_ALLIES = {{
+        {"partner_fire_1", {"chick_wood_1", "pup_light_1", "frog_water_1"}},
+        {"partner_water_1", {"chick_fire_1", "pup_light_1", "frog_wood_1"}},
+        {"partner_wood_1", {"chick_water_1", "pup_dark_1", "frog_fire_1"}},
+        {"drake_fire_1", {"chick_wood_1", "pup_light_1", "frog_water_1"}},
+        {"knight_water_1", {"chick_fire_1", "pup_light_1", "frog_wood_1"}},
+        {"treant_wood_1", {"chick_water_1", "pup_dark_1", "frog_fire_1"}}}};
+    static constexpr std::array<const char*, 3> TUTORIAL_NAMES = {"First Flight", "Friends Together",
+                                                                  "Grove Guardian"};
+    // The boss rush generator's seed is the week number times this.
+    static constexpr int64_t BOSS_RUSH_SEED = 7919;
+
+    // Tutorial quest n (1 to 3, clamped) for the starter of the save ("partner_fire_1" when none).
+    Record tutorial_quest(int n) const;
+    // This week's boss rush: the same on every device for the same week and catalog.
+    Record boss_rush_quest() const;
+    Record boss_rush_for_week(int64_t week) const;
+    // A stadium quest against a StadiumOpponent ("id", "name", "team"). The team comes from another
+    // player's upload: unknown forms are skipped and levels and bonuses clamped to the catalog's.
+    Record stadium_quest(const Record& opponent) const;
+    // The stadium's practice team: the helpers offered for a fire quest (form, level and plus).
+    Record practice_team() const;
+    // An EnemyDef attacking with "single", with extra's keys laid over it.
+    static Record _tut_enemy(std::string_view form, int x, int y, const Record& hp, int64_t atk, int64_t timer,
+                             const Record& extra = Record::object());
+    // ==== End of built quests ========================================================================
 
     void _enter_tree() override { load_catalog(); }
 
