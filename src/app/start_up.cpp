@@ -14,6 +14,7 @@
 #include "services/save_game.h"
 #include "services/sfx.h"
 #include "services/ui_theme.h"
+#include "services/store.h"
 #include "ui/main.h"
 
 namespace vt {
@@ -41,6 +42,7 @@ void add_singletons(Node* root) {
     root->make_child<Gacha>();
     root->make_child<Endgame>();
     root->make_child<Net>();
+    root->make_child<Store>();
 }
 
 // Each screen's and developer mode's issue adds its line here:
