@@ -2,8 +2,57 @@
 
 #include "engine/core/files.h"
 #include "engine/core/strings.h"
+#include "engine/render/canvas.h"
 
 namespace vt {
+
+void UiTheme::BoxStyle::draw(Canvas& canvas, const Rect2& r) const {
+    if (empty) return;
+    if (border_left + border_right >= r.size.x || border_top + border_bottom >= r.size.y) {
+        canvas.draw_rect(r, border);
+        return;
+    }
+    Rect2 inner(r.position.x + border_left, r.position.y + border_top, r.size.x - border_left - border_right,
+                r.size.y - border_top - border_bottom);
+    canvas.draw_rect(r, border);
+    canvas.draw_rect(inner, bg);
+}
+
+Rect2 UiTheme::BoxStyle::content_rect(const Rect2& r) const {
+    double l = border_left + margin_left, t = border_top + margin_top;
+    double w = r.size.x - l - border_right - margin_right, h = r.size.y - t - border_bottom - margin_bottom;
+    return Rect2(r.position.x + l, r.position.y + t, w > 0 ? w : 0, h > 0 ? h : 0);
+}
+
+const UiTheme::BoxStyle& UiTheme::ButtonStyles::get(std::string_view state) const {
+    if (state == "hover") return hover;
+    if (state == "pressed") return pressed;
+    if (state == "disabled") return disabled;
+    if (state == "focus") return focus;
+    return normal;
+}
+
+UiTheme::BoxStyle UiTheme::box(Color bg, Color border, double width, double shadow, double margin) {
+    BoxStyle b;
+    b.bg = bg;
+    b.border = border;
+    b.border_left = b.border_top = b.border_right = width;
+    b.border_bottom = width + shadow;
+    b.margin_left = b.margin_top = b.margin_right = b.margin_bottom = margin;
+    return b;
+}
+
+UiTheme::ButtonStyles UiTheme::button_styles(Color base) {
+    ButtonStyles s;
+    s.normal = box(base, INK, 2, 3, 6);
+    s.hover = box(base.lightened(0.12), INK, 2, 3, 6);
+    s.pressed = box(base.darkened(0.15), INK, 2, 0, 6);
+    s.pressed.border_top = 5;
+    s.pressed.margin_top = 9;
+    s.disabled = box(base.darkened(0.45), INK, 2, 3, 6);
+    s.focus.empty = true;
+    return s;
+}
 
 UiTheme::ScriptFonts UiTheme::script_fonts_for(std::string_view code,
                                                const std::function<bool(const std::string&)>& exists) {

@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "engine/core/color.h"
+#include "engine/render/rect2.h"
 #include "engine/scene/node.h"
 
 namespace vt {
+
+class Canvas;
 
 class UiTheme : public Node {
 public:
@@ -58,7 +61,35 @@ public:
         std::vector<FallbackFont> system;  // after the platform's default font
     };
 
+    // A flat box: fill, per-side borders (the bottom one reads as a drop shadow when it is wider),
+    // per-side inner margins, square corners, no anti-aliasing. Panels, buttons, dialogs.
+    struct BoxStyle {
+        Color bg;
+        Color border = INK;
+        double border_left = 2, border_top = 2, border_right = 2, border_bottom = 2;
+        double margin_left = 6, margin_top = 6, margin_right = 6, margin_bottom = 6;
+        bool empty = false;  // draws nothing (the focus style)
+        bool operator==(const BoxStyle&) const = default;
+        // Fill inside the borders, borders around; the rect is the outer edge.
+        void draw(Canvas& canvas, const Rect2& rect) const;
+        // The content rectangle of a box drawn at rect.
+        Rect2 content_rect(const Rect2& rect) const;
+    };
+    // The five states of a button.
+    struct ButtonStyles {
+        BoxStyle normal, hover, pressed, disabled, focus;
+        // By state name ("normal", "hover", "pressed", "disabled", "focus"); normal for others.
+        const BoxStyle& get(std::string_view state) const;
+    };
+
     UiTheme() : Node(NAME) {}
+
+    // A new flat box: background, border colour and width on all sides, an extra bottom border as
+    // a drop shadow, an inner margin on all sides.
+    static BoxStyle box(Color bg, Color border = INK, double width = 2, double shadow = 0, double margin = 6);
+    // normal: border 2, shadow 3; hover: lightened 0.12; pressed: darkened 0.15, no shadow, the
+    // face moved down (top border 5, top margin 9); disabled: darkened 0.45; focus: empty.
+    static ButtonStyles button_styles(Color base);
 
     // The chains for a language; exists tells which files are there (a missing one is skipped).
     static ScriptFonts script_fonts_for(std::string_view code, const std::function<bool(const std::string&)>& exists);
