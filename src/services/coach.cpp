@@ -1,0 +1,214 @@
+#include "services/coach.h"
+
+#include <algorithm>
+
+#include "engine/core/args.h"
+#include "engine/core/log.h"
+#include "engine/core/strings.h"
+#include "engine/render/canvas.h"
+#include "engine/render/node2d.h"
+#include "engine/render/texture.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/scene/tween.h"
+#include "services/game_data.h"
+#include "services/layout.h"
+#include "services/save_game.h"
+#include "services/sfx.h"
+#include "services/singleton.h"
+#include "services/ui_theme.h"
+
+namespace vt {
+
+const std::vector<Coach::Lesson> Coach::LESSONS = {
+    // Battle: the shot.
+    {"aim", "Launch!", "Drag anywhere and let go: your monster flies the opposite way. Pull further for a stronger shot.", "sword"},
+    {"walls", "Ricochet", "Monsters bounce off the arena walls. Use the angles to hit enemies more than once.", "star"},
+    {"element", "Element advantage", "Fire beats wood, wood beats water, water beats fire; light and dark beat each other. Hits with advantage deal 1.33x damage, hits against it only 0.66x.", "gem"},
+    {"timer", "Attack countdown", "The number over an enemy counts down each turn. At 0 it attacks, so defeat the lowest counters first.", "heart"},
+    {"team_hp", "Team HP", "Your whole party shares one HP bar. When it runs out, the battle is lost.", "heart"},
+    {"combo", "Bump combos", "Touch an ally during your shot to fire its combo. Plan shots that bump the whole team.", "star"},
+    {"speed_up", "Speed up!", "Battles can run faster. Tap the speed button to skip the waiting.", "stamina"},
+    {"strike_shot", "Strike Shot ready!", "Your monster's Strike Shot is charged. Tap its portrait before you launch to unleash it.", "star"},
+    {"pierce", "Pierce vs bounce", "Bouncers rebound off enemies; piercers fly straight through them. Aim each kind its own way.", "sword"},
+    {"gauge", "Gauge shot", "The power gauge swings while you aim. Let go when it is full for a stronger hit.", "star"},
+    {"weak_point", "Weak points", "Glowing weak points take 3x damage. Hit them to break bosses fast.", "star"},
+    {"boss", "Boss battle", "A boss waits in the last wave. It hits hard, so keep your team HP up and aim for weak points.", "sword"},
+    {"crit", "Critical hit", "Every hit has a 5% chance to land a critical for extra damage.", "star"},
+    {"low_hp", "Low HP!", "Your team is close to defeat. Pick up hearts and defeat the enemies about to attack.", "heart"},
+    {"luck_skill", "Luck skill", "A monster at full luck can trigger its luck skill when the battle is won.", "star"},
+    {"connect", "Connect skill", "Build a team that meets a monster's condition to switch on its connect skill.", "gem"},
+    {"continue", "Defeated", "Your team fell. Spend gems to revive everyone at full HP and fight on.", "gem"},
+    // Battle: what a wave holds.
+    {"damage_wall", "Damage walls", "Glowing walls hurt your monster when it bounces off them. Aim away from them.", "heart"},
+    {"shield", "Shields", "A shield absorbs damage until it breaks. Keep hitting to crack it open.", "lock"},
+    {"armored", "Armored enemy", "Armor cuts the damage of every hit. Bring strong hitters or the right element.", "lock"},
+    {"drone", "Laser drones", "Drones fire lasers across the arena. Take them out before they shoot.", "sword"},
+    {"link", "Linked enemies", "Linked enemies share their fate. Defeat all of them, or they bring each other back.", "star"},
+    {"summon", "Summoner", "This enemy calls in reinforcements. Defeat it first to stop the flood.", "egg"},
+    {"repel", "Repulsion burst", "This enemy pushes your monsters away when it attacks. Expect your team to scatter.", "warn"},
+    {"revive", "Reviver", "This enemy brings fallen allies back. Defeat it before the others.", "egg"},
+    // Battle: hazards, panels and items.
+    {"gravity", "Gravity barrier", "Gravity barriers slow your monster down. Shoot around them or hit them hard.", "stamina"},
+    {"warp", "Warps", "Warps send your monster out of another warp. Use them to reach hidden enemies.", "gem"},
+    {"mine", "Mines", "Mines explode when your monster touches them. Steer clear or take the hit.", "chest"},
+    {"hex", "Hex circles", "Hex circles curse the monster that crosses them. Cursed monsters are weaker for a while.", "star"},
+    {"wind", "Wind", "Wind pulls your monsters across the arena at the end of each turn.", "stamina"},
+    {"block", "Blocks", "Blocks stand in the way. Bounce off them to reach enemies behind.", "lock"},
+    {"bounce_block", "Orange obstructor", "Orange obstructors stop piercers. Only bouncers get past them.", "lock"},
+    {"pierce_block", "Blue obstructor", "Blue obstructors stop bouncers. Only piercers get past them.", "lock"},
+    {"laser_barrier", "Laser barrier", "Laser barriers hurt monsters that cross them. Find a path around.", "star"},
+    {"speed_up_panel", "Speed panel", "Speed panels make your monster faster or slower as it rolls over them.", "stamina"},
+    {"heal_panel", "Heal panel", "Roll over a heal panel to restore team HP.", "heart"},
+    {"heart", "Heart", "Touch a heart to heal your team.", "heart"},
+    {"sword", "Sword", "Touch a sword to raise your monster's attack for the turn.", "sword"},
+    {"hourglass", "Hourglass", "Touch an hourglass to push every enemy's countdown back.", "star"},
+    {"guide", "Guide", "The guide line shows where your shot will bounce. Use it to plan.", "star"},
+    // Battle: statuses.
+    {"poison", "Poison", "Poison drains team HP every turn until it wears off.", "heart"},
+    {"paralyze", "Paralysis", "A paralyzed monster cannot move on its turn. Bump it with an ally to shake it free.", "stamina"},
+    {"hexed", "Cursed", "A cursed monster deals less damage until the curse ends.", "star"},
+    // Screens.
+    {"stamina", "Stamina", "Quests cost stamina. It refills by 1 every 3 minutes, or at once with gems.", "stamina"},
+    {"box", "Monster box", "All your monsters live here. Build decks of four and pick the one to lead.", "egg"},
+    {"fusion", "Power Up", "Feed monsters or items to a monster to raise its level.", "egg"},
+    {"evolve", "Evolution", "At max level, a monster can evolve into a stronger form with the right materials.", "star"},
+    {"runes", "Runes", "Runes add bonuses to the monster that holds them. Higher grades give more.", "gem"},
+    {"sigils", "Sigils", "Sigils give your whole account lasting bonuses. Unlock them with sigil stones.", "gem"},
+    {"summon_machine", "Summon", "Spend gems or tickets to summon new monsters. Rare ones are guaranteed after enough pulls.", "gem"},
+    {"quests_menu", "Quests", "Pick a region and a quest. Clear story quests to open new features.", "sword"},
+    {"hazard_icons", "Hazard icons", "These icons show the hazards of a quest. Hold one to read what it does.", "warn"},
+    {"arena_menu", "Arena", "Test your team in the boss rush, the tower and the stadium against other players.", "sword"},
+};
+
+const Coach::Lesson* Coach::lesson(std::string_view key) {
+    for (const auto& l : LESSONS)
+        if (key == l.key) return &l;
+    return nullptr;
+}
+
+Coach::Coach() : Node(NAME) { set_process_mode(ProcessMode::Always); }
+
+void Coach::_ready() {
+    const Args& args = user_args();
+    if (args.has("--balance") || args.has_prefix("--coop-test")) enabled = false;
+    if (args.has("--autotest") || !env_var("VANTARO_AUTOTEST").empty()) auto_dismiss = true;
+}
+
+bool Coach::seen(std::string_view key) const {
+    auto* save = singleton<SaveGame>();
+    return save && has_key(get_ref(save->data, SAVE_KEY), key);
+}
+
+void Coach::mark(std::string_view key) {
+    auto* save = singleton<SaveGame>();
+    if (!save) return;
+    Record& marks = save->data[SAVE_KEY];
+    if (!marks.is_object()) marks = Record::object();
+    marks[std::string(key)] = true;
+    save->save();
+}
+
+Task<void> Coach::introduce(std::string key) {
+    const Lesson* l = lesson(key);
+    if (!enabled || !l || seen(key)) co_return;
+    NodeRef<Coach> self(this);
+    while (self && self->_showing) co_await self->closed;
+    if (!self || self->seen(key)) co_return;
+    self->mark(key);  // before the dialog: closing the game mid-lesson still counts it
+    co_await self->_show(l->title, l->text, l->icon, BUTTON);
+}
+
+Task<void> Coach::say(std::string title, std::string text, std::string icon, std::string button) {
+    NodeRef<Coach> self(this);
+    while (self && self->_showing) co_await self->closed;
+    if (!self) co_return;
+    co_await self->_show(std::move(title), std::move(text), std::move(icon), std::move(button));
+}
+
+Task<void> Coach::_show(std::string title, std::string text, std::string icon, std::string button) {
+    _title = std::move(title);
+    _text = std::move(text);
+    _icon = std::move(icon);
+    _button = std::move(button);
+    _open_dialog();
+    // Only one dialog is open at a time, so the next close is this one's.
+    co_await closed;
+}
+
+void Coach::_open_dialog() {
+    _showing = true;
+    SceneTree* t = tree();
+    _was_paused = t && t->paused();
+    if (t) t->set_paused(true);
+    uint64_t id = ++_dialog_id;
+
+    _layer = make_child<CanvasLayer>(LAYER, "CoachLayer");
+    Vec2 size = singleton<Layout>() ? singleton<Layout>()->size() : Vec2(Layout::WIDTH, Layout::MIN_HEIGHT);
+    // The dim layer covers the whole screen (and, as the topmost item, takes the touches).
+    auto* dim = _layer->make_child<Node2D>("Dim");
+    dim->draw_hook = [size](Canvas& c) { c.draw_rect(Rect2(Vec2(), size), Color(0, 0, 0, 0.55)); };
+
+    UiTheme::BoxStyle style = UiTheme::box(UiTheme::PANEL, UiTheme::GOLD, 3, 4, 12);
+    UiTheme::ButtonStyles button = UiTheme::button_styles(UiTheme::GOOD);
+    // Icon row, text and button inside the margins; the text's measured height joins with the
+    // text layout, until then room for three lines.
+    double inner = TEXT_WIDTH;
+    double height = style.border_top + style.margin_top + ICON_SIZE + 8 + 3 * 20 + 12 + BUTTON_HEIGHT +
+                    style.margin_bottom + style.border_bottom;
+    double top = std::floor(size.y / 2) - PANEL_ABOVE_MIDDLE;
+    _panel = _layer->make_child<Node2D>("Panel");
+    // The panel scales about its centre as it pops in.
+    _panel->set_position(Vec2(size.x / 2, top + height / 2));
+    Rect2 box(-PANEL_WIDTH / 2, -height / 2, PANEL_WIDTH, height);
+    std::shared_ptr<Texture> icon_tex;
+    if (starts_with(_icon, "form:")) {
+        if (auto* gd = singleton<GameData>()) icon_tex = gd->sprite_for(_icon.substr(5));
+    } else if (starts_with(_icon, "sprite:")) {
+        icon_tex = load_texture(_icon.substr(7));
+    } else {
+        icon_tex = load_texture(format("assets/ui/%s.png", _icon));
+    }
+    _panel->draw_hook = [style, button, box, inner, icon_tex](Canvas& c) {
+        style.draw(c, box);
+        Rect2 content = style.content_rect(box);
+        if (icon_tex) {
+            double k = std::min(ICON_SIZE / icon_tex->width(), ICON_SIZE / icon_tex->height());
+            Vec2 sz(icon_tex->width() * k, icon_tex->height() * k);
+            c.draw_texture_rect(TextureRegion(icon_tex), Rect2(content.position + (Vec2(ICON_SIZE, ICON_SIZE) - sz) * 0.5, sz));
+        }
+        Rect2 btn(content.position.x + (content.size.x - inner) / 2, content.end().y - BUTTON_HEIGHT, inner, BUTTON_HEIGHT);
+        button.normal.draw(c, btn);
+    };
+    _panel->set_scale(0.85);
+    NodeRef<Node2D> panel(_panel);
+    auto tw = _panel->create_tween();
+    tw->tween_value<double>([panel](double s) {
+        if (panel) panel->set_scale(s);
+    }, 0.85, 1.0, 0.15).set_trans(Trans::Back).set_ease(EaseType::Out);
+    if (auto* sfx = singleton<Sfx>()) sfx->play("open", 0.7);
+
+    if (auto_dismiss && t) {
+        NodeRef<Coach> self(this);
+        auto timer = t->create_timer(AUTO_DISMISS_SECONDS, TimerMode{true, true});
+        timer->timeout.connect(this, [self, id] {
+            if (self && self->_showing && self->_dialog_id == id) self->press_button();
+        });
+    }
+}
+
+void Coach::press_button() {
+    if (!_showing) return;
+    if (auto* sfx = singleton<Sfx>()) sfx->play("confirm", 0.6);
+    if (_layer) {
+        // Freed at the frame's end: the press may come from inside the dialog's own handler.
+        _layer->hide();
+        _layer->queue_free();
+        _layer = nullptr;
+        _panel = nullptr;
+    }
+    if (SceneTree* t = tree()) t->set_paused(_was_paused);
+    _showing = false;
+    closed.emit();
+}
+
+}  // namespace vt
