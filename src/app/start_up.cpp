@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "services/coach.h"
 #include "services/endgame.h"
 #include "services/fx.h"
 #include "services/gacha.h"
@@ -37,6 +38,7 @@ void add_singletons(Node* root) {
     root->make_child<Fx>();
     root->make_child<SaveGame>();
     root->make_child<Lang>();
+    root->make_child<Coach>();
     root->make_child<Progress>();
     root->make_child<Missions>();
     root->make_child<Gacha>();
