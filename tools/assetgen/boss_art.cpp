@@ -1,0 +1,114 @@
+#include "boss_art.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "contact_sheet.h"
+#include "monster_art.h"
+#include "palette.h"
+
+namespace assetgen {
+
+namespace {
+
+// The body plan and tier each skin is drawn from.
+struct SkinLook {
+    const char* arch;
+    int tier;
+};
+SkinLook look_of(const std::string& skin) {
+    static const std::map<std::string, SkinLook> table = {
+        {"dragonlord", {"dragon", 4}}, {"colossus", {"golem", 4}}, {"kraken", {"kraken", 4}},
+        {"lich", {"lich", 4}},         {"behemoth", {"beast", 4}}};
+    auto it = table.find(skin);
+    return it == table.end() ? SkinLook{"slime", 4} : it->second;
+}
+
+// Tints every opaque pixel toward a colour.
+void tint(Image& img, Rgba to, double t) {
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            Rgba c = img.at(x, y);
+            if (c.a) img.set(x, y, with_alpha(mix(c, to, t), c.a));
+        }
+}
+
+uint32_t hash2(int x, int y) {
+    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return h ^ (h >> 16);
+}
+
+}  // namespace
+
+Image BossArt::frame(const std::string& skin, const std::string& element, const std::string& anim, int i,
+                     int frames, int w, int h) {
+    SkinLook look = look_of(skin);
+    int scale = std::max(1, std::min(w, h) / MonsterArt::SIZE);
+    Palette pal = palette_for(element);
+    Image out(w, h);
+    int body = MonsterArt::SIZE * scale;
+    int bx = (w - body) / 2, by = h - body;
+    if (anim == "idle") {
+        out.blit(MonsterArt::frame(look.arch, element, look.tier, i % 4, scale), bx, by);
+    } else if (anim == "attack") {
+        // Wind up (back and low), then two frames of lunge with a flash of the element's accent.
+        static const int dx[4] = {4, 6, -10, -4}, dy[4] = {2, 3, -2, 0};
+        Image body_img = MonsterArt::frame(look.arch, element, look.tier, i % 4, scale);
+        if (i == 2) tint(body_img, pal.accent, 0.35);
+        out.blit(body_img, bx + dx[i % 4] * scale / 3, by + dy[i % 4] * scale / 3);
+    } else if (anim == "hurt") {
+        Image body_img = MonsterArt::frame(look.arch, element, look.tier, 0, scale);
+        tint(body_img, i == 0 ? hex("#ffffff") : hex("#e84a5f"), i == 0 ? 0.7 : 0.35);
+        out.blit(body_img, bx + (i == 0 ? 5 : 2), by);
+    } else {
+        // Death: sinks, flashes and crumbles; the last frame holds what is left.
+        Image body_img = MonsterArt::frame(look.arch, element, look.tier, 0, scale);
+        double t = frames > 1 ? double(i) / double(frames - 1) : 1.0;
+        tint(body_img, i % 2 ? hex("#ffffff") : pal.deep, 0.25 + 0.5 * t);
+        for (int y = 0; y < body_img.height(); ++y)
+            for (int x = 0; x < body_img.width(); ++x) {
+                Rgba c = body_img.at(x, y);
+                if (!c.a) continue;
+                double keep = 1.0 - t * 1.05 + (double(y) / body_img.height()) * 0.2 * t;
+                if (double(hash2(x / scale, y / scale) % 1000) / 1000.0 > keep) body_img.set(x, y, Rgba{});
+            }
+        out.blit(body_img, bx, by + int(t * 10));
+    }
+    return out;
+}
+
+int BossArt::generate(const nlohmann::ordered_json& bosses, const nlohmann::ordered_json&, const std::string& out,
+                      const std::string& sheets) {
+    int failures = 0;
+    if (!bosses.is_object() || !bosses.contains("skins") || !bosses["skins"].is_object()) return 1;
+    static const char* ELEMENTS[5] = {"fire", "water", "wood", "light", "dark"};
+    ContactSheet sheet(16, 128, 96, 1, 6);
+    for (const auto& [id, skin] : bosses["skins"].items()) {
+        int w = 96, h = 96;
+        if (skin.contains("frame") && skin["frame"].is_array() && skin["frame"].size() == 2) {
+            w = skin["frame"][0].get<int>();
+            h = skin["frame"][1].get<int>();
+        }
+        for (const char* el : ELEMENTS) {
+            if (!skin.contains("anims") || !skin["anims"].is_object()) continue;
+            for (const auto& [anim, def] : skin["anims"].items()) {
+                int frames = def.is_object() && def.contains("frames") ? def["frames"].get<int>() : 1;
+                Image strip(w * frames, h);
+                for (int i = 0; i < frames; ++i) {
+                    Image f = frame(id, el, anim, i, frames, w, h);
+                    strip.blit(f, i * w, 0);
+                    if (anim == "idle" || (anim == "attack" && i == 2) || (anim == "death" && i == frames / 2))
+                        if (i == 0 || anim != "idle") sheet.add(f);
+                }
+                if (!strip.write_png(out + "/bosses/" + id + "_" + el + "_" + anim + ".png")) ++failures;
+            }
+        }
+        sheet.end_row();
+    }
+    if (!sheets.empty() && !sheet.write(sheets + "/bosses.png")) ++failures;
+    return failures;
+}
+
+}  // namespace assetgen
