@@ -1,0 +1,130 @@
+// The generated art and sound in the packaged data folder: a picture or a sound for every path the
+// catalog and the rules ask for, at the sizes the catalog states, and a generator that gives the same
+// bytes on every run.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+#include "content/shipped_catalog.h"
+#include "content/vocabulary.h"
+#include "engine/core/files.h"
+#include "engine/core/strings.h"
+
+namespace vt::content {
+namespace {
+
+bool is_ogg(const std::string& path) {
+    auto bytes = read_file(path);
+    return bytes && bytes->size() > 64 && bytes->compare(0, 4, "OggS") == 0 &&
+           bytes->find("vorbis") != std::string::npos;
+}
+
+class Assets : public ::testing::Test {
+protected:
+    const ShippedCatalog& cat = ShippedCatalog::get();
+};
+
+TEST_F(Assets, EveryFormHasASpriteAndAFourFrameSheet) {
+    std::vector<std::string> bad;
+    for (const auto& [id, form] : cat.forms) {
+        std::string sprite = get_str(form, "sprite");
+        auto still = png_size(ShippedCatalog::path(sprite));
+        if (!still || still->first != still->second) {
+            bad.push_back(id + ": sprite missing or not square");
+            continue;
+        }
+        std::string sheet = sprite.substr(0, sprite.size() - 4) + "_anim.png";
+        auto anim = png_size(ShippedCatalog::path(sheet));
+        // Four square frames whose side is the sheet's height.
+        if (!anim || anim->first != anim->second * 4 || anim->second != still->second) bad.push_back(id + ": sheet");
+    }
+    EXPECT_TRUE(bad.empty()) << bad.size() << " forms, first: " << (bad.empty() ? "" : bad[0]);
+    EXPECT_TRUE(png_size(ShippedCatalog::path("assets/monsters/slime_fire_1.png")));
+}
+
+TEST_F(Assets, EveryBossStripMatchesItsSkin) {
+    const Record skins = get_map(cat.bosses, "skins");
+    ASSERT_FALSE(skins.empty());
+    for (const auto& [id, skin] : skins.items()) {
+        auto frame = get_list(skin, "frame");
+        auto body = get_list(skin, "body");
+        ASSERT_EQ(frame.size(), 2u) << id;
+        ASSERT_EQ(body.size(), 4u) << id;
+        int w = int(to_int(frame[0])), h = int(to_int(frame[1]));
+        EXPECT_LE(to_int(body[0]) + to_int(body[2]), w) << id << ": body box leaves the frame";
+        EXPECT_LE(to_int(body[1]) + to_int(body[3]), h) << id << ": body box leaves the frame";
+        for (const auto& el : ELEMENTS) EXPECT_FALSE(get_str(get_map(skin, "names"), el).empty()) << id << " " << el;
+        for (const auto& anim : BOSS_ANIMS) {
+            auto def = get_map(get_map(skin, "anims"), anim);
+            int frames = int(get_int(def, "frames"));
+            ASSERT_GT(frames, 0) << id << " " << anim;
+            EXPECT_GT(get_real(def, "fps"), 0) << id << " " << anim;
+            for (const auto& el : ELEMENTS) {
+                auto size = png_size(ShippedCatalog::path(vt::format("assets/bosses/%s_%s_%s.png", id, el, anim)));
+                ASSERT_TRUE(size) << id << " " << el << " " << anim;
+                EXPECT_EQ(size->first, w * frames) << id << " " << el << " " << anim;
+                EXPECT_EQ(size->second, h) << id << " " << el << " " << anim;
+            }
+        }
+    }
+}
+
+TEST_F(Assets, EveryIconTheScreensAndTheCatalogNameExists) {
+    std::set<std::string> icons(UI_ICONS.begin(), UI_ICONS.end());
+    for (const auto& [id, item] : get_ref(cat.items, "items").items()) icons.insert(get_str(item, "icon"));
+    for (const auto& ev : cat.weekly_events) icons.insert(get_str(ev, "icon"));
+    for (const auto& name : icons) {
+        auto size = png_size(ShippedCatalog::path("assets/ui/" + name + ".png"));
+        EXPECT_TRUE(size) << name;
+    }
+    auto hand = png_size(ShippedCatalog::path("assets/ui/hand.png"));
+    ASSERT_TRUE(hand);
+    EXPECT_EQ(*hand, std::make_pair(28, 28));
+}
+
+TEST_F(Assets, EveryArenaThemeHasItsTilesAndProps) {
+    for (const auto& theme : ARENA_THEMES) {
+        for (int i = 0; i < 3; ++i) {
+            auto size = png_size(ShippedCatalog::path(vt::format("assets/arenas/%s_%d.png", theme, i)));
+            ASSERT_TRUE(size) << theme << " tile " << i;
+            EXPECT_EQ(*size, std::make_pair(32, 32)) << theme << " tile " << i;
+        }
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE(png_size(ShippedCatalog::path(vt::format("assets/arenas/%s_prop_%d.png", theme, i))))
+                << theme << " prop " << i;
+    }
+}
+
+TEST_F(Assets, EverySoundAndTrackIsAnOggVorbisFile) {
+    for (const auto& n : SFX_8BIT) EXPECT_TRUE(is_ogg(ShippedCatalog::path("assets/sfx/8bit/" + n + ".ogg"))) << n;
+    for (const auto& n : SFX_OWN) EXPECT_TRUE(is_ogg(ShippedCatalog::path("assets/sfx/" + n + ".ogg"))) << n;
+    for (const auto& n : JINGLES) EXPECT_TRUE(is_ogg(ShippedCatalog::path("assets/music/" + n + ".ogg"))) << n;
+    for (const auto& n : BGM_TRACKS) EXPECT_TRUE(is_ogg(ShippedCatalog::path("assets/music/bgm/" + n + ".ogg"))) << n;
+}
+
+TEST(AssetGenerator, TwoRunsGiveByteIdenticalFiles) {
+    std::string exe = ShippedCatalog::path("tools/assetgen/vantaro_assetgen");
+    ASSERT_TRUE(file_exists(exe));
+    char tmpl[] = "/tmp/vantaro-assetgen-XXXXXX";
+    const char* dir = mkdtemp(tmpl);
+    ASSERT_NE(dir, nullptr);
+    std::string root = dir;
+    std::string data = ShippedCatalog::path("data");
+    for (const char* run : {"a", "b"}) {
+        std::string cmd = vt::format("'%s' --data='%s' --out='%s/%s' >/dev/null 2>&1", exe, data, root, std::string(run));
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    }
+    int rc = std::system(vt::format("diff -r -q '%s/a' '%s/b' >/dev/null", root, root).c_str());
+    EXPECT_EQ(rc, 0) << "the two runs differ";
+    // The run reproduces what the build shipped, too.
+    rc = std::system(vt::format("diff -r -q -x .generated '%s/a' '%s' >/dev/null", root,
+                                ShippedCatalog::path("assets")).c_str());
+    EXPECT_EQ(rc, 0) << "a fresh run differs from the shipped assets";
+    int cleanup = std::system(vt::format("rm -rf '%s'", root).c_str());
+    (void)cleanup;
+}
+
+}  // namespace
+}  // namespace vt::content
