@@ -118,9 +118,9 @@ TEST(AssetGenerator, TwoRunsGiveByteIdenticalFiles) {
     }
     int rc = std::system(vt::format("diff -r -q '%s/a' '%s/b' >/dev/null", root, root).c_str());
     EXPECT_EQ(rc, 0) << "the two runs differ";
-    // The run reproduces what the build shipped, too.
-    rc = std::system(vt::format("diff -r -q -x .generated '%s/a' '%s' >/dev/null", root,
-                                ShippedCatalog::path("assets")).c_str());
+    // The run reproduces what the build shipped, too (file by file: other steps add their own assets).
+    rc = std::system(vt::format("cd '%s/a' && find . -type f | while read f; do cmp -s \"$f\" \"%s/$f\" || exit 1; done",
+                                root, ShippedCatalog::path("assets")).c_str());
     EXPECT_EQ(rc, 0) << "a fresh run differs from the shipped assets";
     int cleanup = std::system(vt::format("rm -rf '%s'", root).c_str());
     (void)cleanup;
