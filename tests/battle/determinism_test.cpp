@@ -156,6 +156,18 @@ TEST(BattleDeterminism, SameSeedSameShotsSameBattleToTheBit) {
     EXPECT_NE(other.hash, a.hash) << "another seed plays another battle";
 }
 
+TEST(BattleDeterminism, FloatingPointIsNeitherFusedNorFast) {
+    // The build compiles every target with -ffp-contract=off and without fast-math, so a * b + c is
+    // two roundings on every platform (ARM compilers fuse it by default). Here the fused form would
+    // keep the 2^-60 that the rounded product drops.
+#ifdef __FAST_MATH__
+    FAIL() << "built with fast-math";
+#endif
+    volatile double a = 1.0 + 0x1p-30, b = 1.0 + 0x1p-30, c = -1.0;
+    double r = a * b + c;
+    EXPECT_EQ(r, 0x1p-29) << "multiply-add was fused";
+}
+
 TEST(BattleDeterminism, ScriptedBattleHashIsPinned) {
     // Golden values: update them only for a deliberate change of the physics or the generator, and
     // say so in the commit, because co-op peers on older builds will then disagree.
