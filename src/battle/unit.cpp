@@ -54,7 +54,6 @@ void BattleUnit::setup_from(const Record& form_def, int lvl, const Record& stats
     gauge = string_list(get_ref(form, "gauge"));
     luck_skill = get_str(form, "luck_skill");
     luck = whole(plus, "luck", 1);
-    sprite = get_str(form, "sprite");
 }
 
 bool BattleUnit::has(std::string_view ability) const {
@@ -99,15 +98,16 @@ void BattleUnit::reset_ss() {
 int BattleUnit::ss_turns() const { return whole(ss, "turns", 0); }
 
 void BattleUnit::sync_from_body() {
-    if (body) position = body->pos;
-}
-
-int BattleUnit::sheet_frame(int frame_count) const {
-    if (frame_count <= 0) return 0;
-    double t = (_anim_clock + SLOT_PHASE * slot) * SHEET_FPS;
-    return static_cast<int>(static_cast<int64_t>(t) % frame_count);
+    if (body) set_position(body->pos);
 }
 
 double BattleUnit::active_pulse() const { return 0.5 + 0.5 * std::sin(8.0 * _anim_clock); }
+
+std::vector<std::string> BattleUnit::markers() const {
+    std::vector<std::string> out;
+    if (chick_turns > 0) out.push_back("HEX");
+    if (stun_turns > 0) out.push_back("STUN");
+    return out;
+}
 
 }  // namespace vt

@@ -4,9 +4,8 @@
 // the launch, the hazards and the combos set. The Battle creates one per party entry at set-up and
 // keeps it for the whole battle; units never die (damage goes to the shared party HP pool).
 //
-// The logic here reads only records handed to it (the form and its computed stats), so it is tested
-// with small hand-made forms and needs no window or catalog. The frame clock that picks the animation
-// sheet frame and the active pulse is logic too; painting them belongs to the drawing layer.
+// Its logic reads only records handed to it, the form and its computed stats, so it is tested with
+// small hand-made forms and needs no window or catalog. It is a Node2D standing at its body's centre.
 #pragma once
 
 #include <string>
@@ -15,20 +14,17 @@
 
 #include "battle/sim.h"
 #include "engine/core/records.h"
-#include "engine/core/vec2.h"
-#include "engine/scene/node.h"
+#include "engine/render/node2d.h"
 
 namespace vt {
 
-class BattleUnit : public Node {
+class BattleUnit : public Node2D {
 public:
     static constexpr double RADIUS = 16.0;      // body radius; a giant-form strike shot doubles it
     static constexpr double BOUNCE_DMG = 1.5;   // attack factor of bounce monsters, also a combo factor
-    static constexpr int SHEET_FRAMES = 4;      // frames of a monster's animation sheet
     static constexpr double SLOT_PHASE = 0.37;  // each slot's animation runs this many seconds behind
-    static constexpr double SHEET_FPS = 6.0;
 
-    BattleUnit() : Node("BattleUnit") {}
+    BattleUnit() : Node2D("BattleUnit") {}
 
     Record form = empty_object();  // the monster's FormDef
     int slot = 0;                  // index in the party
@@ -64,11 +60,6 @@ public:
     bool ward = false;
     double ss_power = 1.0;
     bool connected = false;
-    // Where the unit stands (its body's centre once synced).
-    Vec2 position;
-    // The form's picture path.
-    std::string sprite;
-
     // Fills the unit from its form record and its stats at level lvl (the "hp", "atk", "spd" record
     // of the game rules' stats_at for this form, level and plus). plus may carry "luck".
     void setup_from(const Record& form_def, int lvl, const Record& stats,
@@ -94,14 +85,19 @@ public:
     int ss_turns() const;
     // Moves the unit onto its body's centre (nothing without a body).
     void sync_from_body();
+    std::string form_id() const { return get_str(form, "id"); }
+    // The body's radius (RADIUS without a body): the drawing and the sprite follow it.
+    double radius() const { return body ? body->radius : RADIUS; }
 
     // Animation: the clock advances with game time every frame.
     double anim_clock() const { return _anim_clock; }
     void advance_clock(double delta) { _anim_clock += delta; }
-    // The animation-sheet frame to show now, for a sheet of frame_count frames.
-    int sheet_frame(int frame_count = SHEET_FRAMES) const;
+    // The animation sheet's time offset of this slot.
+    double sprite_phase() const { return SLOT_PHASE * slot; }
     // 0..1, the active unit's ring pulse.
     double active_pulse() const;
+    // Status words drawn above the unit: "HEX" while hexed, "STUN" while stunned (empty: none).
+    std::vector<std::string> markers() const;
 
     void _process(double delta) override { advance_clock(delta); }
 

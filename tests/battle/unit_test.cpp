@@ -62,7 +62,6 @@ TEST(BattleUnit, SetupFillsTheUnitFromItsFormAndStats) {
         EXPECT_EQ(u.ss_stage2, 4);
         EXPECT_TRUE(u.gauge.empty());
         EXPECT_EQ(u.luck_skill, "");
-        EXPECT_EQ(u.sprite, "monsters/slime_water_2.png");
         EXPECT_EQ(get_str(u.form, "id"), "slime_water_2");
     }
 }
@@ -175,9 +174,9 @@ TEST(BattleUnit, ChargeRunsToStageTwoAndResetsAfterFiring) {
 
 TEST(BattleUnit, StandsOnItsBody) {
     BattleUnit u;
-    u.position = {5, 5};
+    u.set_position({5, 5});
     u.sync_from_body();  // no body: nothing
-    EXPECT_EQ(u.position, Vec2(5, 5));
+    EXPECT_EQ(u.position(), Vec2(5, 5));
     BattleSim sim;
     u.body = sim.add_body(BodyKind::Unit, {140, 396}, BattleUnit::RADIUS);
     u.body->data = NodeRef<Node>(&u);
@@ -185,31 +184,24 @@ TEST(BattleUnit, StandsOnItsBody) {
     sim.launch(u.body, {0, -1}, 600);
     sim.step(BattleSim::TICK_DT);
     u.sync_from_body();
-    EXPECT_EQ(u.position, u.body->pos);
-    EXPECT_LT(u.position.y, 396);
+    EXPECT_EQ(u.position(), u.body->pos);
+    EXPECT_LT(u.position().y, 396);
 }
 
-TEST(BattleUnit, SheetFramesRunBehindBySlot) {
-    struct Case {
-        int slot;
-        double clock;
-        int frame;
-    };
-    // frame = int((clock + 0.37 slot) * 6) modulo 4
-    const Case cases[] = {{0, 0.0, 0}, {0, 0.17, 1}, {0, 0.5, 3}, {0, 0.7, 0},
-                          {1, 0.0, 2}, {2, 0.0, 0},  {3, 0.1, 3}, {1, 1.0, 0}};
-    for (const Case& c : cases) {
-        BattleUnit u;
-        u.slot = c.slot;
-        u.advance_clock(c.clock);
-        EXPECT_EQ(u.sheet_frame(), c.frame) << "slot " << c.slot << " at " << c.clock;
-        EXPECT_EQ(u.sheet_frame(1), 0);
-        EXPECT_EQ(u.sheet_frame(0), 0);
-    }
+TEST(BattleUnit, PulseAndMarkers) {
     BattleUnit u;
     EXPECT_DOUBLE_EQ(u.active_pulse(), 0.5);
     u.advance_clock(M_PI / 16);  // sin(8 t) = 1
     EXPECT_DOUBLE_EQ(u.active_pulse(), 1.0);
+    u.slot = 2;
+    EXPECT_DOUBLE_EQ(u.sprite_phase(), 0.74) << "each slot runs 0.37 s behind the one before";
+    EXPECT_TRUE(u.markers().empty());
+    u.chick_turns = 2;
+    EXPECT_EQ(u.markers(), (std::vector<std::string>{"HEX"}));
+    u.stun_turns = 1;
+    EXPECT_EQ(u.markers(), (std::vector<std::string>{"HEX", "STUN"}));
+    u.chick_turns = 0;
+    EXPECT_EQ(u.markers(), (std::vector<std::string>{"STUN"}));
 }
 
 TEST(BattleUnit, ClockFollowsTheTreesFrames) {
