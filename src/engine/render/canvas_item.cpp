@@ -7,6 +7,7 @@ namespace vt {
 void CanvasItem::set_visible(bool v) {
     if (v == _visible) return;
     _visible = v;
+    _visibility_changed();
     visibility_changed.emit();
 }
 

@@ -63,6 +63,10 @@ public:
 
     Signal<> visibility_changed;
 
+protected:
+    // After set_visible changed the flag (containers lay out again, focus leaves hidden controls).
+    virtual void _visibility_changed() {}
+
 private:
     bool _visible = true;
     bool _z_relative = true;
