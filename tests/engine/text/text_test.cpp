@@ -11,9 +11,11 @@ namespace {
 
 using test::RenderTest;
 
-constexpr const char* PIXEL_FONT = "assets/fonts/PressStart2P-Regular.ttf";
-constexpr const char* BODY_FONT = "assets/fonts/PixelifySans.ttf";
-constexpr const char* CJK_FONT = "assets/fonts/cjk_zh_body.ttf";
+// Absolute paths: other suites point the data folder at their fixtures.
+const std::string FONTS = std::string(VANTARO_BUILD_DIR) + "/assets/fonts/";
+const std::string PIXEL_FONT = FONTS + "PressStart2P-Regular.ttf";
+const std::string BODY_FONT = FONTS + "PixelifySans.ttf";
+const std::string CJK_FONT = FONTS + "cjk_zh_body.ttf";
 
 struct Ink {
     int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
@@ -67,8 +69,8 @@ protected:
 };
 
 TEST_F(TextTest, MissingFontFileGivesNone) {
-    EXPECT_EQ(Font::load("assets/fonts/none-such.ttf"), nullptr);
-    EXPECT_EQ(Font::load("data"), nullptr) << "a folder is not a font";
+    EXPECT_EQ(Font::load(FONTS + "none-such.ttf"), nullptr);
+    EXPECT_EQ(Font::load(std::string(VANTARO_BUILD_DIR) + "/data"), nullptr) << "a folder is not a font";
 }
 
 TEST_F(TextTest, CrispGlyphsAreSolidPixelsInTheLineBox) {
