@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "../render/render_fixture.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_pump.h"
+#include "engine/ui/input_router.h"
+#include "engine/ui/label.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/style_box_flat.h"
+
+namespace vt {
+namespace {
+
+using test::near_color;
+using test::RenderTest;
+
+std::shared_ptr<StyleBoxFlat> flat(Color bg, Color border, int width) {
+    auto sb = StyleBoxFlat::make();
+    sb->set_bg_color(bg);
+    sb->set_border_color(border);
+    sb->set_border_width_all(width);
+    return sb;
+}
+
+TEST_F(RenderTest, StyleBoxDrawsFillAndPerSideBorders) {
+    auto* p = tree.root()->make_child<Panel>();
+    p->set_rect(Rect2(10, 10, 100, 60));
+    auto sb = flat(Color(0, 0, 1), Color(1, 0, 0), 2);
+    sb->set_border_width(SIDE_BOTTOM, 5);  // a drop shadow
+    p->add_theme_stylebox_override("panel", sb);
+    Image img = frame();
+    EXPECT_TRUE(near_color(img.get_pixel(11, 40), Color(1, 0, 0)));
+    EXPECT_TRUE(near_color(img.get_pixel(12, 40), Color(0, 0, 1)));
+    EXPECT_TRUE(near_color(img.get_pixel(60, 65), Color(1, 0, 0)));
+    EXPECT_TRUE(near_color(img.get_pixel(60, 64), Color(0, 0, 1)));
+    EXPECT_TRUE(near_color(img.get_pixel(60, 70), Color(0, 0, 0)));
+}
+
+TEST_F(RenderTest, ButtonDrawsTheStyleOfItsState) {
+    InputRouter router(tree);
+    auto* b = tree.root()->make_child<Button>("");
+    b->set_rect(Rect2(0, 0, 80, 40));
+    b->add_theme_stylebox_override("normal", flat(Color(0, 0, 1), Color(0, 0, 0), 0));
+    b->add_theme_stylebox_override("hover", flat(Color(0, 1, 0), Color(0, 0, 0), 0));
+    b->add_theme_stylebox_override("pressed", flat(Color(1, 0, 0), Color(0, 0, 0), 0));
+    b->add_theme_stylebox_override("disabled", flat(Color(0.5, 0.5, 0.5), Color(0, 0, 0), 0));
+    EXPECT_TRUE(near_color(frame().get_pixel(40, 20), Color(0, 0, 1)));
+    InputEvent move = InputEvent::pointer_motion({40, 20}, {});
+    router.dispatch(move);
+    EXPECT_TRUE(near_color(frame().get_pixel(40, 20), Color(0, 1, 0)));
+    InputEvent down = InputEvent::pointer_down({40, 20});
+    router.dispatch(down);
+    EXPECT_TRUE(near_color(frame().get_pixel(40, 20), Color(1, 0, 0)));
+    b->set_disabled(true);
+    EXPECT_TRUE(near_color(frame().get_pixel(40, 20), Color(0.5, 0.5, 0.5)));
+}
+
+TEST_F(RenderTest, ButtonFontColourFollowsTheState) {
+    auto* b = tree.root()->make_child<Button>("II");
+    b->set_position(Vec2(10, 10));
+    b->add_theme_stylebox_override("normal", StyleBoxEmpty::make());
+    b->add_theme_stylebox_override("disabled", StyleBoxEmpty::make());
+    b->add_theme_color_override("font_color", Color(1, 1, 0));
+    b->add_theme_color_override("font_disabled_color", Color(0, 1, 1));
+    auto count = [](const Image& img, Color c) {
+        int n = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 100; ++x) n += near_color(img.get_pixel(x, y), c) ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(count(frame(), Color(1, 1, 0)), 10);
+    b->set_disabled(true);
+    Image img = frame();
+    EXPECT_EQ(count(img, Color(1, 1, 0)), 0);
+}
+
+TEST_F(RenderTest, ClipContentsCutsChildren) {
+    auto* outer = tree.root()->make_child<Panel>();
+    outer->set_rect(Rect2(0, 0, 50, 50));
+    outer->add_theme_stylebox_override("panel", StyleBoxEmpty::make());
+    outer->set_clip_contents(true);
+    auto* inner = outer->make_child<Panel>();
+    inner->set_rect(Rect2(0, 0, 100, 100));
+    inner->add_theme_stylebox_override("panel", flat(Color(1, 0, 0), Color(), 0));
+    Image img = frame();
+    EXPECT_TRUE(near_color(img.get_pixel(40, 40), Color(1, 0, 0)));
+    EXPECT_TRUE(near_color(img.get_pixel(60, 40), Color(0, 0, 0)));
+}
+
+// Synthetic input through SDL's queue at logical points hits the same control at any window size.
+class SyntheticInputTest : public RenderTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(SyntheticInputTest, LogicalPointsHitTheSameControls) {
+    window.set_window_size(GetParam().first, GetParam().second);
+    InputRouter router(tree);
+    EventPump pump(window, router, tree);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    auto* left = tree.root()->make_child<Button>("L");
+    left->set_rect(Rect2(20, 500, 100, 40));
+    auto* right = tree.root()->make_child<Button>("R");
+    right->set_rect(Rect2(240, 500, 100, 40));
+    int lp = 0, rp = 0;
+    left->pressed.connect(left, [&] { ++lp; });
+    right->pressed.connect(right, [&] { ++rp; });
+    EventPump::push_mouse_down(Vec2(300, 520));
+    EventPump::push_mouse_motion(Vec2(305, 522), Vec2(5, 2));
+    EventPump::push_mouse_up(Vec2(305, 522));
+    pump.pump();
+    EXPECT_EQ(rp, 1);
+    EXPECT_EQ(lp, 0);
+    EventPump::push_touch_down(Vec2(30, 510));
+    EventPump::push_touch_drag(Vec2(40, 515), Vec2(10, 5));
+    EventPump::push_touch_up(Vec2(40, 515));
+    EXPECT_EQ(pump.pump(), 3);
+    EXPECT_EQ(lp, 1);
+    // A touch dragged off the button and released does not press it.
+    EventPump::push_touch_down(Vec2(30, 510));
+    EventPump::push_touch_drag(Vec2(30, 300), Vec2(0, -210));
+    EventPump::push_touch_up(Vec2(30, 300));
+    pump.pump();
+    EXPECT_EQ(lp, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, SyntheticInputTest,
+                         ::testing::Values(std::pair{360, 640}, std::pair{720, 1280}, std::pair{540, 1170},
+                                           std::pair{800, 640}));
+
+TEST_F(RenderTest, SyntheticMotionKeepsRelativeInLogicalPixels) {
+    window.set_window_size(720, 1280);
+    InputRouter router(tree);
+    EventPump pump(window, router, tree);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    struct Watch : Node {
+        Vec2 rel, pos;
+        uint32_t buttons = 0;
+        void _input(InputEvent& e) override {
+            if (!e.is_motion()) return;
+            rel = e.relative;
+            pos = e.position;
+            buttons = e.buttons;
+        }
+    };
+    auto* w = tree.root()->make_child<Watch>();
+    EventPump::push_mouse_motion(Vec2(100, 200), Vec2(6, -3));
+    pump.pump();
+    EXPECT_EQ(w->pos, Vec2(100, 200));
+    EXPECT_EQ(w->rel, Vec2(6, -3));
+    EXPECT_TRUE(w->buttons & 1u);
+}
+
+}  // namespace
+}  // namespace vt
