@@ -1,0 +1,824 @@
+#include "services/fx.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <deque>
+#include <numbers>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "engine/render/canvas.h"
+#include "engine/render/canvas_layer.h"
+#include "engine/render/image.h"
+#include "engine/scene/ease.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/scene/tween.h"
+#include "services/layout.h"
+#include "services/singleton.h"
+
+namespace vt {
+
+namespace {
+
+double rnd(double a, double b) { return global_rng().randf_range(a, b); }
+double clamp01(double t) { return std::clamp(t, 0.0, 1.0); }
+Vec2 perp(Vec2 v) { return Vec2(-v.y, v.x); }
+
+// The catalog's element colours (the "none" colour for anything else).
+Color element_colour(std::string_view e) {
+    if (e == "fire") return Color::from_rgba8(0xf2, 0x70, 0x3b);
+    if (e == "water") return Color::from_rgba8(0x4f, 0xa3, 0xe8);
+    if (e == "wood") return Color::from_rgba8(0x6c, 0xc0, 0x4a);
+    if (e == "light") return Color::from_rgba8(0xf5, 0xd5, 0x47);
+    if (e == "dark") return Color::from_rgba8(0xa3, 0x6e, 0xe0);
+    return Color::from_rgba8(0xe8, 0xe2, 0xd0);
+}
+
+// The base of every effect object: counts its own age in game time, keeps running while the tree
+// is paused, and frees itself at its end.
+class Effect : public Node2D {
+public:
+    explicit Effect(std::string name) : Node2D(std::move(name)) { set_process_mode(ProcessMode::Always); }
+    void _process(double delta) override {
+        age += delta;
+        step(delta);
+        if (!is_queued_for_deletion() && done()) queue_free();
+    }
+    virtual void step(double) {}
+    virtual bool done() const { return age >= end; }
+    double age = 0.0;
+    double end = 1.0;
+};
+
+// A CPU particle emitter: one-shot (all released within (1 - explosiveness) of a lifetime) or
+// continuous (a rate, while emitting). Particles live in the world's coordinates (the emitter sits
+// at the origin), so a moving source leaves them behind.
+class Emitter : public Effect {
+public:
+    struct Spec {
+        std::shared_ptr<Texture> texture;
+        int amount = 16;
+        double lifetime = 0.5;
+        double explosiveness = 0.95;
+        double spread = 180.0;
+        Vec2 dir = Fx::UP;
+        double speed_min = 0, speed_max = 0;
+        double damping_min = 0, damping_max = 0;
+        double gravity = 0;
+        double scale_min = 1, scale_max = 1;
+        Color born, middle, dead;
+        double middle_at = 0.35;
+        bool one_shot = true;
+    };
+    Emitter(Spec spec, Vec2 origin, NodeRef<Fx> fx) : Effect("FxEmitter"), _spec(std::move(spec)), _fx(fx) {
+        emit_point = origin;
+        _particles.reserve(static_cast<size_t>(std::max(_spec.amount, 0)));
+    }
+    void _enter_tree() override {
+        if (!_counted && _fx) {
+            _fx->_emitter_born();
+            _counted = true;
+        }
+    }
+    void _exit_tree() override {
+        if (_counted && _fx) _fx->_emitter_gone();
+        _counted = false;
+    }
+    void step(double dt) override {
+        double window = (1.0 - _spec.explosiveness) * _spec.lifetime;
+        if (_spec.one_shot) {
+            while (_spawned < _spec.amount &&
+                   (_spec.amount <= 1 || age >= window * _spawned / (_spec.amount - 1) - 1e-12)) {
+                _spawn();
+            }
+        } else if (emitting) {
+            _acc += dt * _spec.amount / _spec.lifetime;
+            while (_acc >= 1.0) {
+                _acc -= 1.0;
+                _spawn();
+            }
+        }
+        for (auto& p : _particles) {
+            if (p.age >= p.life) continue;
+            p.age += dt;
+            double sp = p.vel.length();
+            if (sp > 0.0) p.vel = p.vel * (std::max(0.0, sp - p.damping * dt) / sp);
+            p.vel.y += _spec.gravity * dt;
+            p.pos = p.pos + p.vel * dt;
+        }
+    }
+    bool done() const override {
+        bool finished_emitting = _spec.one_shot ? _spawned >= _spec.amount : !emitting;
+        if (!finished_emitting) return false;
+        return std::none_of(_particles.begin(), _particles.end(), [](const P& p) { return p.age < p.life; });
+    }
+    void _draw(Canvas& c) override {
+        if (!_spec.texture) return;
+        Vec2 ts = _spec.texture->size();
+        for (const auto& p : _particles) {
+            if (p.age >= p.life) continue;
+            double t = clamp01(p.age / p.life);
+            Color col = t < _spec.middle_at ? _spec.born.lerp(_spec.middle, t / _spec.middle_at)
+                                            : _spec.middle.lerp(_spec.dead, (t - _spec.middle_at) / (1 - _spec.middle_at));
+            Vec2 sz = ts * p.scale;
+            c.draw_texture_rect(TextureRegion(_spec.texture), Rect2(p.pos - sz * 0.5, sz), col);
+        }
+    }
+    int live_particles() const {
+        return static_cast<int>(std::count_if(_particles.begin(), _particles.end(), [](const P& p) { return p.age < p.life; }));
+    }
+    int amount() const { return _spec.amount; }
+
+    Vec2 emit_point;
+    bool emitting = true;
+
+private:
+    struct P {
+        Vec2 pos, vel;
+        double age = 0, life = 1, scale = 1, damping = 0;
+    };
+    void _spawn() {
+        ++_spawned;
+        double a = _spec.dir.angle() + rnd(-_spec.spread, _spec.spread) * std::numbers::pi / 180.0;
+        P p;
+        p.pos = emit_point;
+        p.vel = Vec2::from_angle(a) * rnd(_spec.speed_min, _spec.speed_max);
+        p.life = _spec.lifetime;
+        p.scale = rnd(_spec.scale_min, _spec.scale_max);
+        p.damping = rnd(_spec.damping_min, _spec.damping_max);
+        // Reuse a dead slot of a continuous emitter, so a trail never grows.
+        for (auto& old : _particles)
+            if (old.age >= old.life) {
+                old = p;
+                return;
+            }
+        _particles.push_back(p);
+    }
+
+    Spec _spec;
+    NodeRef<Fx> _fx;
+    bool _counted = false;
+    int _spawned = 0;
+    double _acc = 0.0;
+    std::vector<P> _particles;
+};
+
+class Ring : public Effect {
+public:
+    Ring(Color c, double radius, double duration, double width) : Effect("FxRing"), _c(c), _to(radius), _d(duration), _w(width) {
+        end = 1.3 * duration;
+    }
+    void _draw(Canvas& c) override {
+        double k = ease(Trans::Cubic, EaseType::Out, clamp01(age / _d));
+        double r = 4.0 + (_to - 4.0) * k;
+        double fade = clamp01((age - 0.3 * _d) / _d);
+        c.draw_arc(Vec2(), r, 0, 2 * std::numbers::pi, 32, _c.with_alpha(_c.a * (1 - fade)), _w);
+    }
+
+private:
+    Color _c;
+    double _to, _d, _w;
+};
+
+// A straight beam with an optional flickering glow.
+class Beam : public Effect {
+public:
+    Beam(Vec2 a, Vec2 b, Color c, double width, double hold) : Effect("FxBeam"), _a(a), _b(b), _c(c), _w(width), _hold(hold) {
+        end = 0.06 + 0.08 + hold + 0.18;
+    }
+    double width_now() const {
+        double t = age;
+        if (t < 0.06) return 1.3 * _w * ease(Trans::Quad, EaseType::Out, t / 0.06);
+        t -= 0.06;
+        if (t < 0.08) return 1.3 * _w + (_w - 1.3 * _w) * (t / 0.08);
+        t -= 0.08;
+        if (t < _hold) return _w;
+        t -= _hold;
+        return _w * (1.0 - ease(Trans::Quad, EaseType::In, clamp01(t / 0.18)));
+    }
+    void _draw(Canvas& c) override {
+        double width = width_now();
+        if (width <= 0.1) return;
+        double w = width * rnd(0.85, 1.1);
+        c.draw_line(_a, _b, _c.with_alpha(0.18), 3.2 * w);
+        c.draw_line(_a, _b, _c.with_alpha(0.5), 2 * w);
+        c.draw_line(_a, _b, _c, w);
+        c.draw_line(_a, _b, Color(1, 1, 1, 1), std::max(0.35 * w, 1.0));
+    }
+
+private:
+    Vec2 _a, _b;
+    Color _c;
+    double _w, _hold;
+};
+
+// Square sparks thrown sideways off a beam.
+class LineSparks : public Effect {
+public:
+    LineSparks(Vec2 a, Vec2 b, Color c, double half_width, double emit_time)
+        : Effect("FxSparks"), _a(a), _b(b), _c(c.lightened(0.55)), _half(half_width), _emit(emit_time) {
+        _rate = std::clamp((b - a).length() * 0.7, 50.0, 260.0);
+    }
+    void step(double dt) override {
+        if (age <= _emit) {
+            _acc += _rate * dt;
+            Vec2 along = (_b - _a).normalized(), side = perp(along);
+            while (_acc >= 1.0) {
+                _acc -= 1.0;
+                double s = global_rng().randf() < 0.5 ? -1.0 : 1.0;
+                Spark k;
+                k.pos = _a.lerp(_b, global_rng().randf()) + side * (s * rnd(0, _half));
+                k.vel = side * (s * rnd(60, 200)) + along * rnd(-50, 50);
+                k.life = rnd(0.3, 0.6);
+                k.size = rnd(3, 5.5);
+                k.color = global_rng().randf() < 0.45 ? Fx::PALE : _c;
+                _sparks.push_back(k);
+            }
+        }
+        double keep = 1.0 - std::min(4.0 * dt, 1.0);
+        for (auto& k : _sparks) {
+            k.age += dt;
+            k.pos = k.pos + k.vel * dt;
+            k.vel = k.vel * keep;
+        }
+        std::erase_if(_sparks, [](const Spark& k) { return k.age >= k.life; });
+    }
+    bool done() const override { return age > _emit && _sparks.empty(); }
+    void _draw(Canvas& c) override {
+        for (const auto& s : _sparks) {
+            double k = 1.0 - s.age / s.life;
+            double side = std::round(s.size * (0.4 + 0.6 * k));
+            Vec2 p(std::round(s.pos.x), std::round(s.pos.y));
+            c.draw_rect(Rect2(p.x - side / 2 - 1, p.y - side / 2 - 1, side + 2, side + 2), Color(0.08, 0.05, 0.11, 0.7 * k));
+            c.draw_rect(Rect2(p.x - side / 2, p.y - side / 2, side, side), s.color.with_alpha(std::min(1.0, 1.4 * k)));
+        }
+    }
+    size_t sparks() const { return _sparks.size(); }
+
+private:
+    struct Spark {
+        Vec2 pos, vel;
+        double age = 0, life = 0.5, size = 4;
+        Color color;
+    };
+    Vec2 _a, _b;
+    Color _c;
+    double _half, _emit, _rate, _acc = 0.0;
+    std::vector<Spark> _sparks;
+};
+
+// Streaks flowing into a point, with a growing glow.
+class Converge : public Effect {
+public:
+    static constexpr int STREAKS = 34;
+    Converge(Color c, double radius, double duration) : Effect("FxConverge"), _c(c), _d(duration) {
+        end = duration + 0.05;
+        for (auto& s : _streaks) {
+            s.angle = rnd(0, 2 * std::numbers::pi);
+            s.start = radius * rnd(1.0, 1.6);
+            s.delay = rnd(0, 0.55 * duration);
+            s.speed = rnd(0.85, 1.15);
+            s.thick = rnd(2, 3.5);
+            s.color = global_rng().randf() < 0.35 ? Fx::PALE : c.lightened(0.4);
+        }
+    }
+    void _draw(Canvas& c) override {
+        for (const auto& s : _streaks) {
+            if (age < s.delay) continue;
+            double k = clamp01((age - s.delay) / (_d - s.delay) * s.speed);
+            if (k >= 1.0) continue;
+            double dist = s.start * (1 - k * k);
+            Vec2 dir = Vec2::from_angle(s.angle);
+            Vec2 p = dir * dist, q = dir * (dist + std::min(dist, 6 + 14 * k));
+            double alpha = std::min(1.0, 4 * k);
+            c.draw_line(p, q, Color(0.08, 0.05, 0.11, 0.7 * alpha), s.thick + 2);
+            c.draw_line(p, q, s.color.with_alpha(alpha), s.thick);
+        }
+        double g = clamp01(age / _d);
+        c.draw_circle(Vec2(), 3 + 7 * g, _c.with_alpha(0.25 + 0.35 * g));
+        c.draw_circle(Vec2(), 1.5 + 3.5 * g, Color(1, 1, 1, 0.5 + 0.5 * g));
+    }
+
+private:
+    struct Streak {
+        double angle, start, delay, speed, thick;
+        Color color;
+    };
+    Color _c;
+    double _d;
+    std::array<Streak, STREAKS> _streaks;
+};
+
+// A ring that shrinks onto a point (the second half of a charge).
+class ShrinkRing : public Effect {
+public:
+    ShrinkRing(Color c, double radius, double duration) : Effect("FxRing"), _c(c), _r(radius), _d(duration) { end = duration; }
+    void _draw(Canvas& c) override {
+        double k = ease(Trans::Quad, EaseType::In, clamp01(age / _d));
+        c.draw_arc(Vec2(), _r + (4 - _r) * k, 0, 2 * std::numbers::pi, 32, _c, 2);
+    }
+
+private:
+    Color _c;
+    double _r, _d;
+};
+
+// A jagged bolt, re-jagged every 0.05 s.
+class Bolt : public Effect {
+public:
+    Bolt(Vec2 a, Vec2 b, Color c, double width, double duration) : Effect("FxBolt"), _a(a), _b(b), _c(c), _w(width), _d(duration) {
+        end = duration;
+        _n = std::max(static_cast<int>((b - a).length() / 14), 3);
+        _jag();
+    }
+    void step(double dt) override {
+        _since += dt;
+        if (_since >= 0.05) {
+            _since = 0;
+            _jag();
+        }
+    }
+    void _draw(Canvas& c) override {
+        double alpha = age < 0.6 * _d ? 1.0 : 1.0 - clamp01((age - 0.6 * _d) / (0.4 * _d));
+        c.draw_polyline(_points, _c.with_alpha(0.35 * alpha), 3 * _w);
+        c.draw_polyline(_points, _c.with_alpha(alpha), _w);
+        c.draw_polyline(_points, Color(1, 1, 1, alpha), std::max(0.4 * _w, 1.0));
+    }
+
+private:
+    void _jag() {
+        _points.clear();
+        Vec2 side = perp((_b - _a).normalized());
+        for (int i = 0; i <= _n; ++i) {
+            Vec2 p = _a.lerp(_b, static_cast<double>(i) / _n);
+            if (i > 0 && i < _n) p = p + side * rnd(-9, 9);
+            _points.push_back(p);
+        }
+    }
+    Vec2 _a, _b;
+    Color _c;
+    double _w, _d, _since = 0;
+    int _n;
+    std::vector<Vec2> _points;
+};
+
+// A pulsing warning area: a circle, or a band a to b.
+class Zone : public Effect {
+public:
+    Zone(Vec2 a, Vec2 b, Color c, double width, double duration, double radius)
+        : Effect("FxZone"), _a(a), _b(b), _c(c), _w(width), _r(radius) {
+        end = duration;
+    }
+    void _draw(Canvas& c) override {
+        double p = 0.5 + 0.5 * std::sin(28 * age);
+        Color fill = _c.with_alpha(0.18 + 0.16 * p);
+        Color edge = _c.lightened(0.35).with_alpha(0.6 + 0.4 * p);
+        if (_r > 0) {
+            c.draw_circle(_a, _r, fill);
+            c.draw_arc(_a, _r, 0, 2 * std::numbers::pi, 48, edge, 2.5);
+            return;
+        }
+        Vec2 side = perp((_b - _a).normalized()) * (_w / 2);
+        std::array<Vec2, 4> band = {_a + side, _b + side, _b - side, _a - side};
+        c.draw_polygon(band, fill);
+        c.draw_line(_a + side, _b + side, edge, 2.5);
+        c.draw_line(_a - side, _b - side, edge, 2.5);
+    }
+
+private:
+    Vec2 _a, _b;
+    Color _c;
+    double _w, _r;
+};
+
+// The base of the travelling effects: on_hit exactly once at arrival.
+class Traveller : public Effect {
+public:
+    using Effect::Effect;
+    void hit() {
+        if (on_hit) {
+            auto fn = std::move(on_hit);
+            on_hit = nullptr;
+            fn();
+        }
+    }
+    Fx::Callback on_hit;
+};
+
+class Meteor : public Traveller {
+public:
+    Meteor(Vec2 a, Vec2 b, Color c, double duration) : Traveller("FxMeteor"), _a(a), _b(b), _c(c), _d(duration) {
+        end = duration;
+        set_position(a);
+        set_rotation((b - a).angle());
+    }
+    void step(double) override {
+        set_position(_a.lerp(_b, ease(Trans::Quad, EaseType::In, clamp01(age / _d))));
+        if (age >= _d) hit();
+    }
+    void _draw(Canvas& c) override {
+        // Facing +x: the tail lies behind, along -x.
+        c.draw_line(Vec2(-34, 0), Vec2(), _c.with_alpha(0.35), 12);
+        c.draw_line(Vec2(-34 * 0.7, 0), Vec2(), _c, 6);
+        c.draw_circle(Vec2(), 7, _c.with_alpha(0.6));
+        c.draw_circle(Vec2(), 4, Color(1, 1, 1, 1));
+    }
+
+private:
+    Vec2 _a, _b;
+    Color _c;
+    double _d;
+};
+
+class Missile : public Traveller {
+public:
+    Missile(Vec2 a, Vec2 end_point, NodeRef<Node2D> target, Color c, double duration, double size)
+        : Traveller("FxMissile"), _a(a), _end(end_point), _target(target), _c(c), _d(duration), _s(size) {
+        end = duration + 0.35;
+        _c1 = a + Vec2::from_angle(rnd(0, 2 * std::numbers::pi)) * rnd(70, 110);
+        set_position(a);
+    }
+    void step(double) override {
+        if (Node2D* t = _target.get()) _end = _world_point(t);
+        if (!_landed) {
+            double k = ease(Trans::Sine, EaseType::In, clamp01(age / _d));
+            Vec2 c2 = _c1.lerp(_end, 0.55);
+            double u = 1 - k;
+            Vec2 p = _a * (u * u * u) + _c1 * (3 * u * u * k) + c2 * (3 * u * k * k) + _end * (k * k * k);
+            Vec2 moved = p - position();
+            if (moved.length() > 0.1) set_rotation(moved.angle());
+            set_position(p);
+            if (Emitter* t = trail.get()) t->emit_point = p;
+            if (age >= _d) {
+                hit();
+                _landed = true;
+                if (Emitter* t = trail.get()) t->emitting = false;
+            }
+        }
+        if (Emitter* t = trail.get(); t && age >= end) t->queue_free();
+    }
+    void _draw(Canvas& c) override {
+        if (_landed) return;
+        c.draw_line(Vec2(-3 * _s, 0), Vec2(), _c.with_alpha(0.5), 2.2 * _s);
+        c.draw_circle(Vec2(), 1.5 * _s, _c.with_alpha(0.5));
+        c.draw_rect(Rect2(-1.2 * _s, -0.7 * _s, 2.4 * _s, 1.4 * _s), _c);
+        c.draw_rect(Rect2(0.05 * _s, -0.4 * _s, 0.9 * _s, 0.8 * _s), Color(1, 1, 1, 1));
+    }
+    NodeRef<Emitter> trail;
+
+private:
+    Vec2 _world_point(Node2D* t) const {
+        auto* w = dynamic_cast<Node2D*>(parent());
+        return w ? w->to_local(t->global_position()) : t->global_position();
+    }
+    Vec2 _a, _end, _c1;
+    NodeRef<Node2D> _target;
+    Color _c;
+    double _d, _s;
+    bool _landed = false;
+};
+
+class Dot : public Traveller {
+public:
+    Dot(Vec2 a, Vec2 b, Color c, double duration, double size) : Traveller("FxDot"), _a(a), _b(b), _c(c), _d(duration), _s(size) {
+        end = duration;
+        Vec2 n = perp((b - a).normalized());
+        _ctrl = a.lerp(b, 0.5) + n * rnd(-40, 40);
+        _trail.push_back(a);
+    }
+    void step(double) override {
+        double k = clamp01(age / _d);
+        double u = 1 - k;
+        Vec2 p = _a * (u * u) + _ctrl * (2 * u * k) + _b * (k * k);
+        _trail.push_back(p);
+        while (_trail.size() > 7) _trail.pop_front();
+        if (age >= _d) hit();
+    }
+    void _draw(Canvas& c) override {
+        size_t n = _trail.size();
+        for (size_t i = 0; i < n; ++i) {
+            double t = static_cast<double>(i + 1) / static_cast<double>(n);
+            c.draw_circle(_trail[i], _s * (0.4 + 0.6 * t), _c.with_alpha(0.35 * t));
+        }
+        Vec2 p = _trail.back();
+        c.draw_circle(p, 1.6 * _s, _c.with_alpha(0.45));
+        c.draw_rect(Rect2(p.x - _s, p.y - _s, 2 * _s, 2 * _s), _c);
+        c.draw_rect(Rect2(p.x - _s / 2, p.y - _s / 2, _s, _s), Color(1, 1, 1, 1));
+    }
+
+private:
+    Vec2 _a, _b, _ctrl;
+    Color _c;
+    double _d, _s;
+    std::deque<Vec2> _trail;
+};
+
+}  // namespace
+
+// --- Fx -------------------------------------------------------------------------------------------
+
+Fx::Fx() : Node(NAME) {
+    set_process_mode(ProcessMode::Always);
+    _px = Texture::from_image(Image::from_rows({"#"}));
+    _dot = Texture::from_image(Image::from_rows({".#.", "###", ".#."}));
+    _star = Texture::from_image(Image::from_rows({"..#..", "..#..", "#####", "..#..", "..#.."}));
+}
+
+Fx::~Fx() = default;
+
+void Fx::_ready() {
+    _overlay = make_child<CanvasLayer>(OVERLAY_LAYER, "FxOverlay");
+    auto* rect = _overlay->make_child<Node2D>("Flash");
+    NodeRef<Fx> self(this);
+    rect->draw_hook = [self](Canvas& c) {
+        if (!self || self->_flash_color.a <= 0.0) return;
+        Vec2 size = singleton<Layout>() ? singleton<Layout>()->size() : Vec2(Layout::WIDTH, Layout::MIN_HEIGHT);
+        c.draw_rect(Rect2(Vec2(), size), self->_flash_color);
+    };
+}
+
+std::shared_ptr<Texture> Fx::particle_texture(std::string_view kind) const {
+    if (kind == "dot") return _dot;
+    if (kind == "star") return _star;
+    return _px;
+}
+
+void Fx::attach(Node* w, Node2D* shake) {
+    _world = NodeRef<Node>(w);
+    _shake_target = NodeRef<Node2D>(shake);
+    _shake_origin = shake ? shake->position() : Vec2();
+    _shake = 0.0;
+}
+
+Node* Fx::world() const {
+    Node* w = _world.get();
+    return w && w->is_inside_tree() && !w->is_queued_for_deletion() ? w : nullptr;
+}
+
+Node2D* Fx::shake_target() const { return _shake_target.get(); }
+
+int Fx::_budget(int amount) const {
+    if (_emitters >= MAX_EMITTERS) return 0;
+    if (_emitters > MAX_EMITTERS / 2) return std::max(amount / 2, 2);
+    return amount;
+}
+
+void Fx::burst(Vec2 pos, Color color, const BurstSpec& s) {
+    Node* w = world();
+    if (!w || s.amount <= 0) return;
+    int amount = _budget(s.amount);
+    if (amount <= 0) return;
+    Emitter::Spec e;
+    e.texture = particle_texture(s.kind);
+    e.amount = amount;
+    e.lifetime = s.lifetime;
+    e.spread = s.spread;
+    e.dir = s.dir;
+    e.speed_min = 0.4 * s.speed;
+    e.speed_max = s.speed;
+    e.damping_min = 0.8 * s.speed;
+    e.damping_max = 1.6 * s.speed;
+    e.gravity = s.gravity;
+    bool px = e.texture == _px;
+    e.scale_min = px ? 2 : 1;
+    e.scale_max = px ? 4 : 2;
+    e.born = color.lightened(0.5);
+    e.middle = color;
+    e.dead = color.with_alpha(0);
+    w->make_child<Emitter>(std::move(e), pos, NodeRef<Fx>(this));
+}
+
+Fx::BurstSpec Fx::element_burst(std::string_view element, double s) {
+    auto n = [s](double base) { return static_cast<int>(std::floor(base * s)); };
+    if (element == "fire") return {n(14), 110 * s, "px", 0.45, 180, UP, -120};
+    if (element == "water") return {n(14), 120 * s, "dot", 0.5, 180, UP, 220};
+    if (element == "wood") return {n(16), 90 * s, "dot", 0.6, 180, UP, 40};
+    if (element == "light") return {n(10), 140 * s, "star", 0.4, 180, UP, 0};
+    if (element == "dark") return {n(14), 70 * s, "px", 0.7, 180, UP, -30};
+    return {n(12), 120 * s, "px", 0.5, 180, UP, 0};
+}
+
+void Fx::element_hit(Vec2 pos, std::string_view element, double strength) {
+    burst(pos, element_colour(element), element_burst(element, strength));
+}
+
+void Fx::ring(Vec2 pos, Color color, double radius, double duration, double width) {
+    Node* w = world();
+    if (!w) return;
+    w->make_child<Ring>(color, radius, duration, width)->set_position(pos);
+}
+
+void Fx::heavy_beam(Vec2 a, Vec2 b, Color color, double width, double hold) {
+    Node* w = world();
+    if (!w) return;
+    w->make_child<Beam>(a, b, color, width, hold);
+    w->make_child<LineSparks>(a, b, color, 0.5 * width, hold + 0.14);
+}
+
+void Fx::charge(Vec2 pos, Color color, double radius, double duration) {
+    Node* w = world();
+    if (!w) return;
+    w->make_child<Converge>(color, radius, duration)->set_position(pos);
+    w->make_child<ShrinkRing>(color, radius, duration)->set_position(pos);
+}
+
+void Fx::lightning(Vec2 a, Vec2 b, Color color, double width, double duration) {
+    Node* w = world();
+    if (!w) return;
+    w->make_child<Bolt>(a, b, color, width, duration);
+    burst(b, color, 12, 110, "px", 0.35);
+}
+
+void Fx::telegraph(Vec2 a, Vec2 b, Color color, double width, double duration, double radius) {
+    Node* w = world();
+    if (!w) return;
+    w->make_child<Zone>(a, b, color, width, duration, radius);
+}
+
+void Fx::meteor(Vec2 a, Vec2 b, Color color, double duration, Callback on_hit) {
+    Node* w = world();
+    if (!w) {
+        if (on_hit) on_hit();
+        return;
+    }
+    w->make_child<Meteor>(a, b, color, duration)->on_hit = std::move(on_hit);
+}
+
+void Fx::missile(Vec2 a, Vec2 target, Color color, double duration, Callback on_hit, double size) {
+    _launch_missile(a, target, NodeRef<Node2D>(), color, duration, std::move(on_hit), size);
+}
+
+void Fx::missile(Vec2 a, Node2D* target, Color color, double duration, Callback on_hit, double size) {
+    Vec2 at = a;
+    if (target) {
+        auto* w = dynamic_cast<Node2D*>(world());
+        at = w ? w->to_local(target->global_position()) : target->global_position();
+    }
+    _launch_missile(a, at, NodeRef<Node2D>(target), color, duration, std::move(on_hit), size);
+}
+
+void Fx::_launch_missile(Vec2 a, Vec2 target, NodeRef<Node2D> homing, Color color, double duration, Callback on_hit,
+                         double size) {
+    Node* w = world();
+    if (!w) {
+        if (on_hit) on_hit();
+        return;
+    }
+    auto* m = w->make_child<Missile>(a, target, homing, color, duration, size);
+    m->on_hit = std::move(on_hit);
+    // The trail counts against the budget but is never halved; with no room the missile flies bare.
+    if (_emitters < MAX_EMITTERS) {
+        Emitter::Spec e;
+        e.texture = _px;
+        e.amount = 18;
+        e.lifetime = 0.35;
+        e.explosiveness = 0;
+        e.spread = 180;
+        e.speed_min = 5;
+        e.speed_max = 25;
+        e.scale_min = 1.5;
+        e.scale_max = 3;
+        e.born = Color(1, 1, 1, 1);
+        e.middle = color.lightened(0.3);
+        e.middle_at = 0.3;
+        e.dead = color.with_alpha(0);
+        e.one_shot = false;
+        m->trail = NodeRef<Emitter>(w->make_child<Emitter>(std::move(e), a, NodeRef<Fx>(this)));
+    }
+}
+
+void Fx::projectile(Vec2 a, Vec2 b, Color color, double duration, Callback on_hit, double size) {
+    Node* w = world();
+    if (!w) {
+        if (on_hit) on_hit();
+        return;
+    }
+    w->make_child<Dot>(a, b, color, duration, size)->on_hit = std::move(on_hit);
+}
+
+void Fx::TextEffect::_draw(Canvas&) {
+    // Glyphs come with the text layer (engine/text): the label draws its text centred in `box`
+    // in UiTheme's small or title font with the outline. Until then the effect animates unseen.
+}
+
+void Fx::float_text(Vec2 pos, std::string text, Color color, bool big, double rise, double duration) {
+    Node* w = world();
+    if (!w) return;
+    auto* t = w->make_child<TextEffect>();
+    t->set_process_mode(ProcessMode::Always);
+    t->text = std::move(text);
+    t->title_font = big;
+    t->font_size = big ? 16 : 8;
+    t->color = color;
+    t->box = Vec2(160, 20);
+    t->set_z_index(20);
+    Vec2 start(std::clamp(pos.x - 80, 0.0, 200.0), pos.y - 10);
+    t->set_position(start);
+    NodeRef<TextEffect> ref(t);
+    auto tw = t->create_tween();
+    tw->tween_value<double>([ref, start](double y) {
+        if (ref) ref->set_position(Vec2(start.x, y));
+    }, start.y, start.y - rise, duration).set_trans(Trans::Back).set_ease(EaseType::Out);
+    tw->parallel().tween_value<double>([ref](double a) {
+        if (ref) ref->set_modulate(Color(1, 1, 1, a));
+    }, 1.0, 0.0, 0.4 * duration).set_delay(0.6 * duration);
+    tw->tween_callback([ref] {
+        if (ref) ref->queue_free();
+    });
+}
+
+void Fx::damage_number(Vec2 pos, int64_t amount, bool crit, Color color, bool tick) {
+    Node* w = world();
+    if (amount <= 0 || !w) return;
+    pos = pos + Vec2(rnd(-10, 10), rnd(-6, 2));
+    bool big = crit || big_numbers || amount >= 10000;
+    auto* t = w->make_child<TextEffect>();
+    t->set_process_mode(ProcessMode::Always);
+    t->title_font = big;
+    t->font_size = big ? 16 : 8;
+    t->color = crit ? CRIT : color;
+    t->box = Vec2(120, 20);
+    t->set_z_index(21);
+    t->text = tick ? "0" : std::to_string(amount);
+    // The node sits at the box's centre so that it scales about it.
+    Vec2 centre(std::clamp(pos.x - 60, 0.0, 240.0) + 60, pos.y);
+    t->set_position(centre);
+    t->set_scale(1.8);
+    NodeRef<TextEffect> ref(t);
+    auto set_scale = [ref](double s) {
+        if (ref) ref->set_scale(s);
+    };
+    auto tw = t->create_tween();
+    if (!tick) {
+        tw->tween_value<double>(set_scale, 1.8, 1.0, 0.12).set_trans(Trans::Back).set_ease(EaseType::Out);
+    } else {
+        tw->tween_value<double>([ref, amount](double v) {
+            if (ref) ref->text = std::to_string(static_cast<int64_t>(v));
+        }, 0.0, static_cast<double>(amount), 0.4).set_trans(Trans::Cubic).set_ease(EaseType::Out);
+        tw->parallel().tween_value<double>(set_scale, 1.8, 1.0, 0.12).set_trans(Trans::Back).set_ease(EaseType::Out);
+        tw->tween_value<double>(set_scale, 1.0, 1.4, 0.06);
+        tw->tween_value<double>(set_scale, 1.4, 1.0, 0.1);
+        tw->tween_interval(0.35);
+    }
+    tw->tween_value<double>([ref, centre](double y) {
+        if (ref) ref->set_position(Vec2(centre.x, y));
+    }, centre.y, centre.y - 16, 0.4).set_trans(Trans::Quad).set_ease(EaseType::Out);
+    tw->parallel().tween_value<double>([ref](double a) {
+        if (ref) ref->set_modulate(Color(1, 1, 1, a));
+    }, 1.0, 0.0, 0.25).set_delay(0.3);
+    tw->tween_callback([ref] {
+        if (ref) ref->queue_free();
+    });
+}
+
+void Fx::flash(Color color, double strength, double duration) {
+    if (reduced) strength *= 0.15;
+    _flash_color = color.with_alpha(strength);
+    if (_flash_tween) _flash_tween->kill();
+    NodeRef<Fx> self(this);
+    _flash_tween = create_tween();
+    _flash_tween->tween_value<double>([self](double a) {
+        if (self) self->_flash_color.a = a;
+    }, strength, 0.0, duration);
+}
+
+void Fx::shake(double amount) {
+    if (reduced) return;
+    _shake = std::max(_shake, amount);
+}
+
+void Fx::_process(double delta) {
+    Node2D* target = _shake_target.get();
+    if (!target) return;
+    if (_shake > 0.05) {
+        Vec2 off(std::round(rnd(-_shake, _shake)), std::round(rnd(-_shake, _shake)));
+        target->set_position(_shake_origin + off);
+        _shake = std::max(0.0, _shake - 30.0 * delta);
+    } else {
+        _shake = 0.0;
+        target->set_position(_shake_origin);
+    }
+}
+
+Task<void> Fx::hitstop(double duration) {
+    if (reduced || _hitstopping) co_return;
+    SceneTree* t = tree();
+    if (!t) co_return;
+    _hitstopping = true;
+    double scale = t->time_scale();
+    t->set_time_scale(0.05 * scale);
+    NodeRef<Fx> self(this);
+    // Restoring must not depend on the caller living on: the wait runs on Fx itself.
+    auto done = std::make_shared<bool>(false);
+    spawn([](NodeRef<Fx> self, SceneTree* t, double scale, double duration, std::shared_ptr<bool> done) -> Task<void> {
+        co_await wait_real_seconds(duration, true);
+        if (!self) co_return;
+        t->set_time_scale(scale);
+        self->_hitstopping = false;
+        *done = true;
+    }(self, t, scale, duration, done));
+    while (self && !*done) co_await next_frame();
+}
+
+}  // namespace vt

@@ -1,0 +1,244 @@
+#include "services/fx.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/canvas_layer.h"
+#include "engine/scene/scene_tree.h"
+
+namespace vt {
+namespace {
+
+class FxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fx = tree.root()->make_child<Fx>();
+        world = tree.root()->make_child<Node2D>("World");
+        stage = tree.root()->make_child<Node2D>("Stage");
+        stage->set_position(Vec2(5, 7));
+        fx->attach(world, stage);
+    }
+    // Runs frames of 1/60 s of real time.
+    void run(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) tree.step(1.0 / 60);
+    }
+    template <class T>
+    std::vector<T*> of_kind() {
+        std::vector<T*> out;
+        for (const auto& c : world->children())
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+
+    SceneTree tree;
+    Fx* fx = nullptr;
+    Node2D* world = nullptr;
+    Node2D* stage = nullptr;
+};
+
+TEST_F(FxTest, EveryEffectFreesItselfInGameTimeAlsoWhilePaused) {
+    struct Case {
+        const char* name;
+        std::function<void(Fx&)> make;
+        double ends;  // seconds of game time, at most
+    } cases[] = {
+        {"burst", [](Fx& f) { f.burst(Vec2(10, 10), Color(1, 0, 0)); }, 0.55},
+        {"element_hit", [](Fx& f) { f.element_hit(Vec2(10, 10), "wood"); }, 0.65},
+        {"ring", [](Fx& f) { f.ring(Vec2(10, 10), Color(1, 0, 0)); }, 1.3 * 0.35},
+        {"heavy_beam", [](Fx& f) { f.heavy_beam(Vec2(0, 0), Vec2(200, 0), Color(1, 0, 0)); }, 0.45 + 0.14 + 0.6},
+        {"charge", [](Fx& f) { f.charge(Vec2(10, 10), Color(1, 0, 0)); }, 0.4},
+        {"lightning", [](Fx& f) { f.lightning(Vec2(0, 0), Vec2(100, 0), Color(1, 0, 0)); }, 0.4},
+        {"telegraph", [](Fx& f) { f.telegraph(Vec2(0, 0), Vec2(100, 0), Color(1, 0, 0)); }, 0.45},
+        {"meteor", [](Fx& f) { f.meteor(Vec2(0, 0), Vec2(100, 100), Color(1, 0, 0)); }, 0.3},
+        {"missile", [](Fx& f) { f.missile(Vec2(0, 0), Vec2(100, 100), Color(1, 0, 0)); }, 0.5 + 0.35 + 0.36},
+        {"projectile", [](Fx& f) { f.projectile(Vec2(0, 0), Vec2(100, 100), Color(1, 0, 0)); }, 0.25},
+        {"float_text", [](Fx& f) { f.float_text(Vec2(50, 50), "PUSHED!"); }, 0.8},
+        {"damage_number", [](Fx& f) { f.damage_number(Vec2(50, 50), 120); }, 0.12 + 0.55},
+        {"ticking number", [](Fx& f) { f.damage_number(Vec2(50, 50), 120, false, Fx::DAMAGE, true); }, 0.4 + 0.16 + 0.35 + 0.55},
+    };
+    tree.set_paused(true);
+    for (double scale : {1.0, 4.0}) {
+        tree.set_time_scale(scale);
+        for (const auto& c : cases) {
+            c.make(*fx);
+            EXPECT_GT(world->child_count(), 0u) << c.name;
+            run(0.2 / scale);
+            EXPECT_GT(world->child_count(), 0u) << c.name << " ended early at x" << scale;
+            run((c.ends - 0.2 + 0.1) / scale);
+            EXPECT_EQ(world->child_count(), 0u) << c.name << " still there at x" << scale;
+            EXPECT_EQ(fx->emitters(), 0) << c.name;
+        }
+    }
+}
+
+TEST_F(FxTest, TheEmitterBudgetHalvesAndThenDrops) {
+    for (int i = 0; i < 30; ++i) fx->_emitter_born();
+    EXPECT_EQ(fx->_budget(3), 2);
+    EXPECT_EQ(fx->_budget(16), 8);
+    for (int i = 0; i < 18; ++i) fx->_emitter_born();
+    EXPECT_EQ(fx->_budget(16), 0);
+    fx->burst(Vec2(), Color());
+    EXPECT_EQ(world->child_count(), 0u);
+    // A missile still flies, only without its trail.
+    fx->missile(Vec2(), Vec2(50, 0), Color());
+    EXPECT_EQ(world->child_count(), 1u);
+    for (int i = 0; i < 48; ++i) fx->_emitter_gone();
+    fx->_emitter_gone();
+    EXPECT_EQ(fx->emitters(), 0);  // never below 0
+}
+
+TEST_F(FxTest, EmittersLeaveTheCountWhenTheWorldIsFreed) {
+    fx->burst(Vec2(), Color());
+    fx->element_hit(Vec2(), "fire");
+    fx->missile(Vec2(), Vec2(50, 0), Color());
+    EXPECT_EQ(fx->emitters(), 3);
+    world->queue_free();
+    tree.step(1.0 / 60);
+    EXPECT_EQ(fx->emitters(), 0);
+    EXPECT_EQ(fx->world(), nullptr);
+    fx->ring(Vec2(), Color());  // skipped
+    int hits = 0;
+    fx->meteor(Vec2(), Vec2(10, 10), Color(), 0.3, [&] { ++hits; });
+    EXPECT_EQ(hits, 1);  // at once, without a world
+}
+
+TEST_F(FxTest, TravellersCallOnHitOnceAtArrival) {
+    int meteor = 0, dot = 0, missile = 0;
+    fx->meteor(Vec2(), Vec2(100, 0), Color(), 0.3, [&] { ++meteor; });
+    fx->projectile(Vec2(), Vec2(100, 0), Color(), 0.25, [&] { ++dot; });
+    auto* target = world->make_child<Node2D>("Target");
+    target->set_position(Vec2(200, 50));
+    fx->missile(Vec2(), target, Color(), 0.5, [&] { ++missile; });
+    run(0.2);
+    EXPECT_EQ(meteor + dot + missile, 0);
+    target->set_position(Vec2(220, 60));
+    run(0.05);
+    target->queue_free();  // the missile keeps the last known place
+    run(0.2);
+    EXPECT_EQ(meteor, 1);
+    EXPECT_EQ(dot, 1);
+    run(0.2);
+    EXPECT_EQ(missile, 1);
+    run(1.0);
+    EXPECT_EQ(meteor + dot + missile, 3);
+}
+
+TEST_F(FxTest, TextsAreClampedAndNumbersPickTheirStyle) {
+    fx->float_text(Vec2(350, 100), "LAST STAND!", Color(1, 0, 0), true);
+    auto texts = of_kind<Fx::TextEffect>();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_DOUBLE_EQ(texts[0]->position().x, 200.0);
+    EXPECT_DOUBLE_EQ(texts[0]->position().y, 90.0);
+    EXPECT_EQ(texts[0]->font_size, 16);
+    EXPECT_EQ(texts[0]->z_index(), 20);
+    texts[0]->queue_free();
+    tree.step(0);
+
+    struct Case {
+        int64_t amount;
+        bool crit, big_numbers;
+        int size;
+        Color color;
+    } cases[] = {
+        {120, false, false, 8, Fx::DAMAGE},
+        {10000, false, false, 16, Fx::DAMAGE},
+        {5, true, false, 16, Fx::CRIT},
+        {5, false, true, 16, Fx::DAMAGE},
+    };
+    for (const auto& c : cases) {
+        fx->big_numbers = c.big_numbers;
+        fx->damage_number(Vec2(100, 100), c.amount, c.crit);
+        auto nums = of_kind<Fx::TextEffect>();
+        ASSERT_EQ(nums.size(), 1u) << c.amount;
+        EXPECT_EQ(nums[0]->font_size, c.size) << c.amount;
+        EXPECT_EQ(nums[0]->color, c.color) << c.amount;
+        EXPECT_EQ(nums[0]->text, std::to_string(c.amount));
+        EXPECT_DOUBLE_EQ(nums[0]->scale().x, 1.8);
+        EXPECT_EQ(nums[0]->z_index(), 21);
+        nums[0]->queue_free();
+        tree.step(0);
+    }
+    fx->damage_number(Vec2(100, 100), 0);
+    EXPECT_TRUE(of_kind<Fx::TextEffect>().empty());
+}
+
+TEST_F(FxTest, ATickingNumberCountsUpToItsAmount) {
+    fx->damage_number(Vec2(100, 100), 500, false, Fx::DAMAGE, true);
+    auto* t = of_kind<Fx::TextEffect>().at(0);
+    EXPECT_EQ(t->text, "0");
+    run(0.2);
+    int64_t mid = std::stoll(t->text);
+    EXPECT_GT(mid, 0);
+    EXPECT_LT(mid, 500);
+    run(0.25);
+    EXPECT_EQ(t->text, "500");
+}
+
+TEST_F(FxTest, FlashAndShakeAndReducedEffects) {
+    fx->flash(Color(1, 1, 1), 0.6, 0.25);
+    EXPECT_DOUBLE_EQ(fx->flash_color().a, 0.6);
+    run(0.3);
+    EXPECT_DOUBLE_EQ(fx->flash_color().a, 0.0);
+
+    fx->shake(6);
+    tree.set_paused(true);
+    run(0.05);
+    Vec2 off = stage->position() - Vec2(5, 7);
+    EXPECT_LE(std::abs(off.x), 6.0);
+    EXPECT_DOUBLE_EQ(off.x, std::round(off.x));
+    EXPECT_LT(fx->shake_amount(), 6.0);  // falls 30 px a second, also while paused
+    run(0.3);
+    EXPECT_EQ(stage->position(), Vec2(5, 7));
+
+    fx->reduced = true;
+    fx->flash(Color(1, 1, 1), 0.6);
+    EXPECT_NEAR(fx->flash_color().a, 0.09, 1e-12);
+    fx->shake(6);
+    EXPECT_DOUBLE_EQ(fx->shake_amount(), 0.0);
+    tree.set_time_scale(2.0);
+    tree.root()->spawn(fx->hitstop(0.05));
+    EXPECT_DOUBLE_EQ(tree.time_scale(), 2.0);
+}
+
+TEST_F(FxTest, HitstopSlowsTimeForRealSecondsAndRestoresTheScale) {
+    tree.set_time_scale(2.0);
+    bool done = false;
+    tree.root()->spawn([](Fx* f, bool* d) -> Task<void> {
+        co_await f->hitstop(0.1);
+        *d = true;
+    }(fx, &done));
+    EXPECT_DOUBLE_EQ(tree.time_scale(), 0.1);
+    tree.root()->spawn(fx->hitstop(1.0));  // ignored while one runs
+    tree.set_paused(true);
+    run(0.05);
+    EXPECT_TRUE(fx->hitstopping());
+    run(0.1);
+    EXPECT_FALSE(fx->hitstopping());
+    EXPECT_DOUBLE_EQ(tree.time_scale(), 2.0);
+    run(0.05);
+    EXPECT_TRUE(done);
+    EXPECT_DOUBLE_EQ(tree.time_scale(), 2.0);
+}
+
+TEST_F(FxTest, ElementBurstsFollowTheirTable) {
+    struct Case {
+        const char* element;
+        int amount;
+        double speed;
+        const char* kind;
+        double gravity;
+    } cases[] = {{"fire", 21, 165, "px", -120}, {"water", 21, 180, "dot", 220}, {"wood", 24, 135, "dot", 40},
+                 {"light", 15, 210, "star", 0}, {"dark", 21, 105, "px", -30},   {"none", 18, 180, "px", 0}};
+    for (const auto& c : cases) {
+        auto s = Fx::element_burst(c.element, 1.5);
+        EXPECT_EQ(s.amount, c.amount) << c.element;
+        EXPECT_DOUBLE_EQ(s.speed, c.speed) << c.element;
+        EXPECT_EQ(s.kind, c.kind) << c.element;
+        EXPECT_DOUBLE_EQ(s.gravity, c.gravity) << c.element;
+    }
+    EXPECT_EQ(fx->particle_texture("star")->width(), 5);
+    EXPECT_EQ(fx->particle_texture("dot")->height(), 3);
+    EXPECT_EQ(fx->particle_texture("sparkle")->width(), 1);
+}
+
+}  // namespace
+}  // namespace vt
