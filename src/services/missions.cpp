@@ -8,6 +8,7 @@
 #include "engine/core/strings.h"
 #include "services/gacha.h"
 #include "services/game_data.h"
+#include "services/net.h"
 #include "services/save_game.h"
 #include "services/service_links.h"
 #include "services/singleton.h"
@@ -251,6 +252,32 @@ std::string Missions::reward_text(const Record& reward) const {
                                static_cast<long long>(get_int(reward, "n", 1))));
     if (has_key(reward, "fp")) parts.push_back(format("%lld friend pts", whole("fp")));
     return join(parts, ", ");
+}
+
+// ---- Redeem codes ----
+
+Task<Record> Missions::redeem_code(std::string raw) {
+    Completion<Record> done;
+    spawn(_redeem(std::move(raw), done));
+    co_return co_await done;
+}
+
+Task<> Missions::_redeem(std::string raw, Completion<Record> done) {
+    Net* net = singleton<Net>();
+    if (!net) {
+        done.set({{"ok", false}, {"error", "Can't reach the server: check your connection"}});
+        co_return;
+    }
+    Record answer = co_await net->redeem(raw);
+    if (get_bool(answer, "ok")) {
+        grant(get_map(answer, "reward"));
+        std::string code = to_upper(trim(raw));
+        Record& d = save_data();
+        if (!d["redeemed"].is_array()) d["redeemed"] = Record::array();
+        if (!list_has(d["redeemed"], code)) d["redeemed"].push_back(code);
+        save_document();
+    }
+    done.set(std::move(answer));
 }
 
 // ---- Stats ----

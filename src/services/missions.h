@@ -15,7 +15,9 @@
 #include <string_view>
 
 #include "engine/core/records.h"
+#include "engine/scene/completion.h"
 #include "engine/scene/node.h"
+#include "engine/scene/task.h"
 
 namespace vt {
 
@@ -58,6 +60,10 @@ public:
     void grant(const Record& reward);
     // A bundle as text: "50 gems, 1000 gold, 2 stamina, Summon Ticket x2, 10 friend pts".
     std::string reward_text(const Record& reward) const;
+    // Redeems a code through the game server: {"ok": true, "reward"} (granted, the code recorded under
+    // "redeemed", saved) or {"ok": false, "error"} with the player's message. The grant runs on this
+    // service, so a screen closed while the answer travels loses nothing.
+    Task<Record> redeem_code(std::string raw);
     // The value of a mission stat read from the save document (0 for an unknown one).
     int64_t stat(std::string_view name) const;
 
@@ -84,6 +90,7 @@ private:
     int64_t _progress(const Record& def, std::string_view group);
     bool _claimed(const Record& def, std::string_view group);
     int64_t _drop_family_stat(std::string_view name) const;
+    Task<> _redeem(std::string raw, Completion<Record> done);
 };
 
 }  // namespace vt
