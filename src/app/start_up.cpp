@@ -14,8 +14,8 @@
 #include "services/progress.h"
 #include "services/save_game.h"
 #include "services/sfx.h"
-#include "services/ui_theme.h"
 #include "services/store.h"
+#include "services/ui_theme.h"
 #include "ui/main.h"
 
 namespace vt {
