@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/random.h"
 #include "engine/core/strings.h"
 #include "services/rules_fixture.h"
 #include "services/time_bases.h"
@@ -243,6 +244,44 @@ TEST_F(BuiltQuests, PracticeGhostAndMissingKeys) {
     EXPECT_EQ(get_str(bare, "id"), "stadium_ghost");
     EXPECT_EQ(get_str(bare, "name"), "Stadium vs Ghost");
     EXPECT_EQ(get_str(bare, "opponent"), "");
+}
+
+}  // namespace
+}  // namespace vt::testing
+
+namespace vt::testing {
+namespace {
+
+// The shipped catalog, as the build copies it next to the executable.
+class BuiltQuestsShipped : public RulesWorld {
+protected:
+    std::string catalog_dir() const override { return VANTARO_BUILD_DIR; }
+};
+
+TEST_F(BuiltQuestsShipped, EveryBuiltFormIsInTheCatalog) {
+    ASSERT_FALSE(data->forms.empty());
+    for (const GameData::Starter& s : GameData::STARTERS) {
+        EXPECT_FALSE(data->form(s.form).empty()) << s.form;
+        doc()["starter"] = s.form;
+        for (int n = 1; n <= 3; ++n) {
+            Record q = data->tutorial_quest(n);
+            EXPECT_FALSE(data->form(get_str(q, "guaranteed")).empty()) << s.form << " quest " << n;
+            for (const std::string& form : enemy_forms(q)) EXPECT_FALSE(data->form(form).empty()) << form;
+        }
+    }
+    // Every arch has its boss in every element here, so the rush is the drawn one: the boss of battle i
+    // is the arch and element of the draws, and no draw needs another form.
+    for (int64_t week = 2900; week < 2960; ++week) {
+        Record q = data->boss_rush_for_week(week);
+        Rng rng(static_cast<uint64_t>(week * GameData::BOSS_RUSH_SEED));
+        std::vector<std::string> archs;
+        for (const auto& [id, fam] : data->families.items()) archs.push_back(get_str(fam, "arch"));
+        for (const Record& battle : q["battles"]) {
+            std::string el(GameData::ELEMENTS[rng.next_u32() % 5]);
+            std::string arch = archs[rng.next_u32() % archs.size()];
+            EXPECT_EQ(get_str(battle["enemies"][0], "form"), arch + "_" + el + "_3") << "week " << week;
+        }
+    }
 }
 
 }  // namespace
