@@ -389,10 +389,17 @@ std::string Net::_room_url(const std::string& code) const {
 }
 
 Task<bool> Net::coop_join(std::string code, Record& join) {
+    // Not a coroutine itself: the seat is written into the caller's record before anything waits.
     if (!join.is_object()) join = Record::object();
     if (!get_ref(join, "seat").is_string() || get_str(join, "seat").empty()) join["seat"] = new_seat();
     _join = join;
-    if (!co_await coop_connect(code)) co_return false;
+    return _join_room(std::move(code));
+}
+
+Task<bool> Net::_join_room(std::string code) {
+    // Awaited into a local: g++ 12 miscompiles a co_await with temporaries inside an if condition.
+    const bool open = co_await coop_connect(std::move(code));
+    if (!open) co_return false;
     coop_send(_join);
     co_return true;
 }

@@ -90,7 +90,7 @@ public:
     // coop_close.
     bool coop_in_battle = false;
     // Opens the room and sends the join record. A record without a "seat" gets a new one written into
-    // it, at once (before the first wait, so `join` need only live for the call itself).
+    // it at once, so `join` need only live for the call itself.
     Task<bool> coop_join(std::string code, Record& join);
     Task<bool> coop_connect(std::string code);
     // Sends when the connection is open; dropped otherwise.
@@ -126,6 +126,7 @@ private:
     void _apply_download(const Record& doc, const Record& account);
     std::string _room_url(const std::string& code) const;
     Task<> _reconnect();
+    Task<bool> _join_room(std::string code);
     bool _still_wanted(uint64_t generation) const { return generation == _generation && coop_in_battle; }
 
     HttpClient _http;
