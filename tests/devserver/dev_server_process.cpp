@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +30,8 @@ DevServerProcess::DevServerProcess(std::vector<std::string> extra_args) {
     for (auto& a : extra_args) args.push_back(a);
     _pid = fork();
     if (_pid == 0) {
+        // A test program that dies (a time-out, a crash) takes its server with it.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
