@@ -6,6 +6,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
+#include "services/game_data.h"
+#include "services/singleton.h"
 
 namespace vt {
 
@@ -25,6 +27,18 @@ int whole(const Record& rec, std::string_view key, int def) {
 }
 
 }  // namespace
+
+void BattleUnit::setup(std::string_view id, int lvl, const Record& plus) {
+    GameData* data = singleton<GameData>();
+    if (!data) {
+        log_error("battle unit %s: no catalog", std::string(id).c_str());
+        setup_from(empty_object(), lvl, empty_object(), plus);
+        return;
+    }
+    const Record& form_def = data->form(id);
+    if (form_def.empty()) log_error("battle unit: unknown form %s", std::string(id).c_str());
+    setup_from(form_def, lvl, data->stats_at(id, lvl, plus), plus);
+}
 
 void BattleUnit::setup_from(const Record& form_def, int lvl, const Record& stats, const Record& plus) {
     form = form_def.is_object() ? form_def : empty_object();
@@ -108,6 +122,34 @@ std::vector<std::string> BattleUnit::markers() const {
     if (chick_turns > 0) out.push_back("HEX");
     if (stun_turns > 0) out.push_back("STUN");
     return out;
+}
+
+void BattleUnit::_draw(Canvas& c) {
+    const double r = radius();
+    const Color el = GameData::element_color(element);
+    c.draw_circle({0, 3}, r, Color(0, 0, 0, 0.35));  // shadow
+    c.draw_circle({0, 0}, r, Color(0.07, 0.06, 0.1));
+    c.draw_circle({0, 0}, r - 3, el.darkened(0.55));
+    c.draw_arc({0, 0}, r - 1, 0, 2 * M_PI, Canvas::auto_segments(r), el, 2);
+    if (pierces()) {
+        for (int k = 0; k < 4; ++k) {
+            Vec2 d = Vec2::from_angle(M_PI / 4 + k * M_PI / 2);
+            c.draw_line(d * (r - 8), d * (r - 3.5), Color(0.95, 0.95, 0.95), 2);
+        }
+    }
+    if (GameData* data = singleton<GameData>()) {
+        std::string id = form_id();
+        const TextureRegion& frame = data->sprite_anim(id, _anim_clock, sprite_phase());
+        if (frame && frame.size().y > 0) {
+            // The sprite keeps its drawn height per body radius, so a giant body shows it twice as big.
+            Vec2 size = frame.size() * (data->sprite_scale(id) * r / RADIUS);
+            Color tint = chick_turns > 0 ? Color(1, 1, 0.35) : Color();
+            c.draw_texture_rect(frame, Rect2(size * -0.5, size), tint);
+        }
+    }
+    if (active)
+        c.draw_arc({0, 0}, r + 3 + 2 * active_pulse(), 0, 2 * M_PI, Canvas::auto_segments(r + 5), Color(), 2);
+    if (sword_ready) c.draw_rect(Rect2(r * 0.55, -r - 1, 6, 6), Color::hex("#ff9a3c"));
 }
 
 }  // namespace vt

@@ -4,8 +4,10 @@
 // the launch, the hazards and the combos set. The Battle creates one per party entry at set-up and
 // keeps it for the whole battle; units never die (damage goes to the shared party HP pool).
 //
-// Its logic reads only records handed to it, the form and its computed stats, so it is tested with
-// small hand-made forms and needs no window or catalog. It is a Node2D standing at its body's centre.
+// Its logic (setup_from and everything after it) reads only records handed to it, the form and its
+// computed stats, so it is tested with small hand-made forms and needs no window or catalog; setup()
+// fetches both from GameData. The drawing (_draw) paints the unit from that state each frame: disc,
+// element ring, pierce ticks, the animated sprite from GameData, the active pulse and the markers.
 #pragma once
 
 #include <string>
@@ -60,6 +62,9 @@ public:
     bool ward = false;
     double ss_power = 1.0;
     bool connected = false;
+    // Fills the unit from the catalog: the form and its stats_at(form_id, lvl, plus) of GameData. A
+    // form the catalog lacks (or a tree without GameData) logs an error and leaves the defaults.
+    void setup(std::string_view form_id, int lvl, const Record& plus = empty_object());
     // Fills the unit from its form record and its stats at level lvl (the "hp", "atk", "spd" record
     // of the game rules' stats_at for this form, level and plus). plus may carry "luck".
     void setup_from(const Record& form_def, int lvl, const Record& stats,
@@ -100,6 +105,7 @@ public:
     std::vector<std::string> markers() const;
 
     void _process(double delta) override { advance_clock(delta); }
+    void _draw(Canvas& canvas) override;
 
 private:
     double _anim_clock = 0.0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/records.h"
+#include "support/service_world.h"
 
 namespace vt {
 namespace {
@@ -212,6 +213,48 @@ TEST(BattleUnit, ClockFollowsTheTreesFrames) {
     tree.set_paused(true);
     tree.step(1.0 / 60.0);
     EXPECT_NEAR(u->anim_clock(), 0.5, 1e-9) << "a paused battle's units stand still";
+}
+
+}  // namespace
+}  // namespace vt
+
+namespace vt {
+namespace {
+
+class BattleUnitCatalog : public testing::ServiceWorld {};
+
+TEST_F(BattleUnitCatalog, SetupTakesTheFormAndItsStatsFromTheCatalog) {
+    start();
+    struct Case {
+        const char* form;
+        int level;
+        Record plus;
+        int64_t hp, atk;
+        double spd;
+        int luck;
+    };
+    const Case cases[] = {
+        {"slime_fire_2", 40, empty_object(), 2000, 1200, 220.0, 1},  // at the cap, bounce x1.5
+        {"slime_fire_2", 1, {{"hp", 50}, {"atk", 10}, {"luck", 7}}, 850, 495, 187.0, 7},
+        {"slime_fire_2", 99, empty_object(), 2000, 1200, 220.0, 1},  // past the cap counts as the cap
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.form) + " at " + std::to_string(c.level));
+        BattleUnit u;
+        u.setup(c.form, c.level, c.plus);
+        EXPECT_EQ(u.form_id(), c.form);
+        EXPECT_EQ(u.element, "fire") << "copied from the family at load";
+        EXPECT_EQ(u.max_hp, c.hp);
+        EXPECT_EQ(u.atk, c.atk);
+        EXPECT_NEAR(u.spd, c.spd, 1e-9);
+        EXPECT_EQ(u.luck, c.luck);
+        EXPECT_EQ(u.ss_charge, 8);
+    }
+    BattleUnit lost;
+    lost.setup("no_such_form_9", 10);
+    EXPECT_TRUE(logged("unknown form no_such_form_9"));
+    EXPECT_EQ(lost.max_hp, 1);
+    EXPECT_EQ(lost.level, 10);
 }
 
 }  // namespace
