@@ -6,9 +6,11 @@
 
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
+#include "engine/render/window.h"
 #include "engine/scene/scene_tree.h"
 #include "services/save_game.h"
 #include "services/singleton.h"
+#include "services/ui_theme.h"
 
 namespace vt {
 
@@ -46,7 +48,7 @@ const char* Main::dev_mode_from(const Args& args, const std::string& autotest_en
 }
 
 void Main::_ready() {
-    // The window's clear colour (the theme's BG) is set by the window layer's start-up.
+    if (Window* window = Window::current()) window->set_clear_color(UiTheme::BG);
     auto* save = singleton<SaveGame>();
     double speed = speed_from(user_args());
     if (speed > 0.0) {

@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "app/start_up.h"
+#include "engine/render/window.h"
+#include "services/ui_theme.h"
 #include "services/save_game.h"
 #include "support/service_world.h"
 
@@ -117,6 +119,16 @@ TEST_F(MainTest, AFreshSaveOpensOnboardingAndAnOnboardedOneHome) {
     write_save(R"({"onboarded": true})");
     main = boot({}, {"home"});
     EXPECT_NE(dynamic_cast<ProbeScreen*>(main->screen()), nullptr);
+}
+
+TEST_F(MainTest, StartUpPaintsTheWindowInTheThemesBackground) {
+    Window window;
+    WindowConfig cfg;
+    cfg.headless = true;
+    ASSERT_TRUE(window.open(cfg));
+    window.set_clear_color(Color(1, 0, 0, 1));
+    boot({"--balance"});  // also before a developer mode takes over
+    EXPECT_EQ(window.clear_color(), UiTheme::BG);
 }
 
 TEST_F(MainTest, ADeveloperSwitchAddsItsModeAndOpensNoScreen) {
