@@ -203,8 +203,8 @@ void Control::add_theme_constant_override(const std::string& name, int v) {
 // Own themes up the control chain, then the project theme, then the engine's defaults; in each,
 // the type variation first, then the control's type.
 template <class T, class Get>
-T Control::_lookup(const std::string& name, Get get, T none) const {
-    const char* base = theme_type();
+T Control::_lookup(std::string_view name, Get get, T none) const {
+    std::string_view base = theme_type();
     auto in_theme = [&](const Theme& th, T& out) {
         if (!_variation.empty())
             if (auto v = get(th, _variation, name)) {
@@ -225,9 +225,9 @@ T Control::_lookup(const std::string& name, Get get, T none) const {
     return out;
 }
 
-std::shared_ptr<StyleBox> Control::get_theme_stylebox(const std::string& name) const {
+std::shared_ptr<StyleBox> Control::get_theme_stylebox(std::string_view name) const {
     if (auto it = _style_over.find(name); it != _style_over.end()) return it->second;
-    auto get = [](const Theme& t, const std::string& type, const std::string& n) -> std::optional<std::shared_ptr<StyleBox>> {
+    auto get = [](const Theme& t, std::string_view type, std::string_view n) -> std::optional<std::shared_ptr<StyleBox>> {
         auto sb = t.stylebox(type, n);
         return sb ? std::optional(sb) : std::nullopt;
     };
@@ -239,15 +239,15 @@ std::shared_ptr<StyleBox> Control::get_theme_stylebox(const std::string& name) c
     return sb;
 }
 
-Color Control::get_theme_color(const std::string& name, Color fallback) const {
+Color Control::get_theme_color(std::string_view name, Color fallback) const {
     if (auto it = _color_over.find(name); it != _color_over.end()) return it->second;
-    auto get = [](const Theme& t, const std::string& type, const std::string& n) { return t.color(type, n); };
+    auto get = [](const Theme& t, std::string_view type, std::string_view n) { return t.color(type, n); };
     return _lookup<Color>(name, get, fallback);
 }
 
-std::shared_ptr<Font> Control::get_theme_font(const std::string& name) const {
+std::shared_ptr<Font> Control::get_theme_font(std::string_view name) const {
     if (auto it = _font_over.find(name); it != _font_over.end() && it->second) return it->second;
-    auto get = [](const Theme& t, const std::string& type, const std::string& n) -> std::optional<std::shared_ptr<Font>> {
+    auto get = [](const Theme& t, std::string_view type, std::string_view n) -> std::optional<std::shared_ptr<Font>> {
         auto f = t.font(type, n);
         return f ? std::optional(f) : std::nullopt;
     };
@@ -258,9 +258,9 @@ std::shared_ptr<Font> Control::get_theme_font(const std::string& name) const {
     return Theme::fallback().default_font();
 }
 
-int Control::get_theme_font_size(const std::string& name) const {
+int Control::get_theme_font_size(std::string_view name) const {
     if (auto it = _font_size_over.find(name); it != _font_size_over.end()) return it->second;
-    auto get = [](const Theme& t, const std::string& type, const std::string& n) { return t.font_size(type, n); };
+    auto get = [](const Theme& t, std::string_view type, std::string_view n) { return t.font_size(type, n); };
     int s = _lookup<int>(name, get, -1);
     if (s > 0) return s;
     for (const Control* c = this; c; c = c->_parent_control())
@@ -269,9 +269,9 @@ int Control::get_theme_font_size(const std::string& name) const {
     return Theme::fallback().default_font_size().value_or(16);
 }
 
-int Control::get_theme_constant(const std::string& name, int fallback) const {
+int Control::get_theme_constant(std::string_view name, int fallback) const {
     if (auto it = _const_over.find(name); it != _const_over.end()) return it->second;
-    auto get = [](const Theme& t, const std::string& type, const std::string& n) { return t.constant(type, n); };
+    auto get = [](const Theme& t, std::string_view type, std::string_view n) { return t.constant(type, n); };
     return _lookup<int>(name, get, fallback);
 }
 

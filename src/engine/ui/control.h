@@ -114,11 +114,11 @@ public:
     void add_theme_font_size_override(const std::string& name, int size);
     void add_theme_constant_override(const std::string& name, int v);
     void remove_theme_color_override(const std::string& name);
-    std::shared_ptr<StyleBox> get_theme_stylebox(const std::string& name) const;
-    Color get_theme_color(const std::string& name, Color fallback = Color()) const;
-    std::shared_ptr<Font> get_theme_font(const std::string& name = "font") const;
-    int get_theme_font_size(const std::string& name = "font_size") const;
-    int get_theme_constant(const std::string& name, int fallback = 0) const;
+    std::shared_ptr<StyleBox> get_theme_stylebox(std::string_view name) const;
+    Color get_theme_color(std::string_view name, Color fallback = Color()) const;
+    std::shared_ptr<Font> get_theme_font(std::string_view name = "font") const;
+    int get_theme_font_size(std::string_view name = "font_size") const;
+    int get_theme_constant(std::string_view name, int fallback = 0) const;
 
     // Translation of the texts this control shows (on by default).
     bool auto_translate() const { return _auto_translate; }
@@ -149,7 +149,7 @@ protected:
 private:
     friend class InputRouter;
     template <class T, class Get>
-    T _lookup(const std::string& name, Get get, T none) const;
+    T _lookup(std::string_view name, Get get, T none) const;
     Control* _parent_control() const { return dynamic_cast<Control*>(parent()); }
     // A parent container re-measures itself and lays its children out again.
     void _tell_container();
@@ -176,11 +176,11 @@ private:
     bool _sort_again = false;
     std::shared_ptr<Theme> _theme;
     std::string _variation;
-    std::map<std::string, std::shared_ptr<StyleBox>> _style_over;
-    std::map<std::string, Color> _color_over;
-    std::map<std::string, std::shared_ptr<Font>> _font_over;
-    std::map<std::string, int> _font_size_over;
-    std::map<std::string, int> _const_over;
+    std::map<std::string, std::shared_ptr<StyleBox>, std::less<>> _style_over;
+    std::map<std::string, Color, std::less<>> _color_over;
+    std::map<std::string, std::shared_ptr<Font>, std::less<>> _font_over;
+    std::map<std::string, int, std::less<>> _font_size_over;
+    std::map<std::string, int, std::less<>> _const_over;
 };
 
 }  // namespace vt

@@ -6,28 +6,28 @@
 namespace vt {
 
 template <class M>
-static auto find_in(const M& m, const std::string& type, const std::string& name) -> const typename M::mapped_type* {
-    auto it = m.find({type, name});
+static auto find_in(const M& m, std::string_view type, std::string_view name) -> const typename M::mapped_type* {
+    auto it = m.find(std::pair<std::string_view, std::string_view>(type, name));
     return it == m.end() ? nullptr : &it->second;
 }
 
-std::shared_ptr<StyleBox> Theme::stylebox(const std::string& type, const std::string& name) const {
+std::shared_ptr<StyleBox> Theme::stylebox(std::string_view type, std::string_view name) const {
     auto* v = find_in(_styles, type, name);
     return v ? *v : nullptr;
 }
-std::optional<Color> Theme::color(const std::string& type, const std::string& name) const {
+std::optional<Color> Theme::color(std::string_view type, std::string_view name) const {
     auto* v = find_in(_colors, type, name);
     return v ? std::optional<Color>(*v) : std::nullopt;
 }
-std::shared_ptr<Font> Theme::font(const std::string& type, const std::string& name) const {
+std::shared_ptr<Font> Theme::font(std::string_view type, std::string_view name) const {
     auto* v = find_in(_fonts, type, name);
     return v ? *v : nullptr;
 }
-std::optional<int> Theme::font_size(const std::string& type, const std::string& name) const {
+std::optional<int> Theme::font_size(std::string_view type, std::string_view name) const {
     auto* v = find_in(_font_sizes, type, name);
     return v ? std::optional<int>(*v) : std::nullopt;
 }
-std::optional<int> Theme::constant(const std::string& type, const std::string& name) const {
+std::optional<int> Theme::constant(std::string_view type, std::string_view name) const {
     auto* v = find_in(_constants, type, name);
     return v ? std::optional<int>(*v) : std::nullopt;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/color.h"
 #include "engine/ui/style_box.h"
@@ -29,11 +30,12 @@ public:
     void set_default_font(std::shared_ptr<Font> f) { _default_font = std::move(f); }
     void set_default_font_size(int s) { _default_font_size = s; }
 
-    std::shared_ptr<StyleBox> stylebox(const std::string& type, const std::string& name) const;
-    std::optional<Color> color(const std::string& type, const std::string& name) const;
-    std::shared_ptr<Font> font(const std::string& type, const std::string& name) const;
-    std::optional<int> font_size(const std::string& type, const std::string& name) const;
-    std::optional<int> constant(const std::string& type, const std::string& name) const;
+    // Lookups take views so that drawing never builds strings.
+    std::shared_ptr<StyleBox> stylebox(std::string_view type, std::string_view name) const;
+    std::optional<Color> color(std::string_view type, std::string_view name) const;
+    std::shared_ptr<Font> font(std::string_view type, std::string_view name) const;
+    std::optional<int> font_size(std::string_view type, std::string_view name) const;
+    std::optional<int> constant(std::string_view type, std::string_view name) const;
     const std::shared_ptr<Font>& default_font() const { return _default_font; }
     std::optional<int> default_font_size() const { return _default_font_size; }
 
@@ -45,11 +47,20 @@ public:
 
 private:
     using Key = std::pair<std::string, std::string>;
-    std::map<Key, std::shared_ptr<StyleBox>> _styles;
-    std::map<Key, Color> _colors;
-    std::map<Key, std::shared_ptr<Font>> _fonts;
-    std::map<Key, int> _font_sizes;
-    std::map<Key, int> _constants;
+    // Orders stored keys and (type, name) views alike.
+    struct KeyLess {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            std::string_view a1 = a.first, a2 = a.second, b1 = b.first, b2 = b.second;
+            return a1 < b1 || (a1 == b1 && a2 < b2);
+        }
+    };
+    std::map<Key, std::shared_ptr<StyleBox>, KeyLess> _styles;
+    std::map<Key, Color, KeyLess> _colors;
+    std::map<Key, std::shared_ptr<Font>, KeyLess> _fonts;
+    std::map<Key, int, KeyLess> _font_sizes;
+    std::map<Key, int, KeyLess> _constants;
     std::shared_ptr<Font> _default_font;
     std::optional<int> _default_font_size;
 };
