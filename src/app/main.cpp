@@ -2,10 +2,15 @@
 #include <cstdio>
 
 #include "app/start_up.h"
+#include "engine/audio/audio.h"
 #include "engine/core/args.h"
 #include "engine/core/log.h"
+#include "engine/render/window.h"
 #include "engine/scene/main_loop.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/text/font.h"
+#include "engine/ui/event_pump.h"
+#include "engine/ui/input_router.h"
 
 int main(int argc, char** argv) {
     vt::set_user_args(vt::Args::from_argv(argc, argv));
@@ -17,11 +22,35 @@ int main(int argc, char** argv) {
     vt::SceneTree tree;
     vt::MainLoop loop(tree);
     loop.set_fixed_fps(vt::MainLoop::fixed_fps_from(args));
-    // Until the window layer lands the game runs headless; "--frames=N" bounds a smoke run.
+    // "--frames=N" bounds a smoke run.
     uint64_t frames = 0;
     if (auto f = args.value("--frames=")) frames = std::strtoull(f->c_str(), nullptr, 10);
-    vt::log_info("vantaro %s starting (headless)", VANTARO_VERSION);
+    // The portrait window, or a memory frame with "--headless" or without a display.
+    vt::Window window;
+    vt::WindowConfig config;
+    config.headless = vt::Window::wants_headless(args);
+    config.vsync = loop.fixed_fps() == 0;
+    if (!window.open(config)) {
+        vt::log_error("cannot open a window or a headless frame");
+        return 1;
+    }
+    vt::Font::set_system_fonts_enabled(!args.has("--no-system-fonts"));
+    vt::Audio::get().open();
+    vt::log_info("vantaro %s starting (%s)", VANTARO_VERSION, window.headless() ? "headless" : "window");
+    vt::InputRouter router(tree);
+    vt::EventPump events(window, router, tree);
+    loop.before_frame = [&] {
+        events.pump();
+        router.process(tree.frame_real_dt());
+        vt::Audio::get().poll();
+    };
+    loop.after_frame = [&] {
+        window.draw(tree.root());
+        window.present();
+    };
     vt::add_singletons(tree.root());
     vt::add_main(tree.root());
-    return loop.run(frames);
+    int status = loop.run(frames);
+    vt::Audio::get().close();
+    return status;
 }
