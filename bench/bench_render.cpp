@@ -22,6 +22,8 @@
 #include "ratio_reporter.h"
 
 // Every heap allocation of the program passes here; the text benchmark counts them per frame.
+// (GCC takes the malloc/free pair inside replaced operators for a mismatch when it inlines them.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 static std::atomic<long> g_allocs{0};
 
 void* operator new(std::size_t n) {
