@@ -44,6 +44,16 @@ TEST_F(Assets, EveryFormHasASpriteAndAFourFrameSheet) {
     EXPECT_TRUE(png_size(ShippedCatalog::path("assets/monsters/slime_fire_1.png")));
 }
 
+TEST_F(Assets, EveryArchHasABossPortraitInEveryElement) {
+    // Bosses of tier 3 and up prefer "boss_<arch>_<element>.png", drawn at half scale: twice a sprite.
+    for (const auto& [id, fam] : cat.families) {
+        std::string path = vt::format("assets/monsters/boss_%s_%s.png", get_str(fam, "arch"), get_str(fam, "element"));
+        auto size = png_size(ShippedCatalog::path(path));
+        ASSERT_TRUE(size) << path;
+        EXPECT_EQ(*size, std::make_pair(64, 64)) << path;
+    }
+}
+
 TEST_F(Assets, EveryBossStripMatchesItsSkin) {
     const Record skins = get_map(cat.bosses, "skins");
     ASSERT_FALSE(skins.empty());

@@ -1,5 +1,6 @@
-// The asset generator: paints every monster sprite and animation sheet, boss strip, interface icon
-// and arena tile, and synthesises every sound effect and music track, into the packaged data folder.
+// The asset generator: paints every monster sprite, animation sheet and boss portrait, every boss
+// strip, interface icon and arena tile, and synthesises every sound effect and music track, into the
+// packaged data folder.
 // Usage: vantaro_assetgen --data=<catalog folder> --out=<assets folder> [--sheets=<folder>]
 // Everything is deterministic: the same catalog gives byte-identical files on every run.
 #include <cstdio>
@@ -74,6 +75,9 @@ void monsters(const Json& catalog, const std::string& out, const std::string& sh
             ++tiers;
         }
         for (; tiers < 4; ++tiers) sheet.add(Image());
+        // The boss portrait of the arch in this element: the most ornate look at twice the size, which
+        // the battle draws at half scale for bosses of tier 3 and up.
+        save(MonsterArt::frame(arch, el, 4, 0, 2), out + "/monsters/boss_" + arch + "_" + el + ".png");
     }
     if (!sheets.empty() && !sheet.write(sheets + "/monsters.png")) ++failures;
 }
