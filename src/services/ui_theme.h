@@ -1,22 +1,30 @@
 // UiTheme: the look singleton ("UiTheme"): the twelve-colour palette, the pixel fonts with their
 // Chinese and Korean fallbacks, the flat box style of panels and buttons, the button styles, the
-// theme of the whole interface and a label factory. Every screen, the battle HUD, Fx and Coach take
-// their colours and fonts from here; Layout gives the geometry. Lang calls set_script_fonts
-// whenever a language is applied, so CJK text finds glyphs in the fonts that suit the language.
+// theme of the whole interface (Theme::project(), so every control draws in the game's look) and a
+// label factory. Every screen, the battle HUD, Fx and Coach take their colours and fonts from here;
+// Layout gives the geometry. Lang calls set_script_fonts whenever a language is applied, so CJK
+// text finds glyphs in fonts that suit the language. Font files that are missing are logged and
+// skipped: the engine's fallbacks still draw something.
 #pragma once
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/color.h"
-#include "engine/render/rect2.h"
 #include "engine/scene/node.h"
 
 namespace vt {
 
-class Canvas;
+class Button;
+class Font;
+class Label;
+class StyleBox;
+class StyleBoxFlat;
+class Theme;
 
 class UiTheme : public Node {
 public:
@@ -44,6 +52,7 @@ public:
     // The small font's enlarged CJK fallbacks.
     static constexpr double CJK_SMALL_SCALE = 1.4;
     static constexpr int CJK_SMALL_SPACING = 3;
+    static constexpr int OUTLINE = 4;
 
     // One fallback of a font chain: a font file, drawn scale times larger with extra spacing
     // between glyphs; smooth fonts are light-hinted, the others crisp.
@@ -60,36 +69,30 @@ public:
         std::vector<FallbackFont> body;    // after the body font (ends with the small font)
         std::vector<FallbackFont> system;  // after the platform's default font
     };
+    // The five button styles by state: "normal", "hover", "pressed", "disabled", "focus".
+    using ButtonStyles = std::map<std::string, std::shared_ptr<StyleBox>>;
 
-    // A flat box: fill, per-side borders (the bottom one reads as a drop shadow when it is wider),
-    // per-side inner margins, square corners, no anti-aliasing. Panels, buttons, dialogs.
-    struct BoxStyle {
-        Color bg;
-        Color border = INK;
-        double border_left = 2, border_top = 2, border_right = 2, border_bottom = 2;
-        double margin_left = 6, margin_top = 6, margin_right = 6, margin_bottom = 6;
-        bool empty = false;  // draws nothing (the focus style)
-        bool operator==(const BoxStyle&) const = default;
-        // Fill inside the borders, borders around; the rect is the outer edge.
-        void draw(Canvas& canvas, const Rect2& rect) const;
-        // The content rectangle of a box drawn at rect.
-        Rect2 content_rect(const Rect2& rect) const;
-    };
-    // The five states of a button.
-    struct ButtonStyles {
-        BoxStyle normal, hover, pressed, disabled, focus;
-        // By state name ("normal", "hover", "pressed", "disabled", "focus"); normal for others.
-        const BoxStyle& get(std::string_view state) const;
-    };
+    UiTheme();
+    ~UiTheme() override;
 
-    UiTheme() : Node(NAME) {}
+    const std::shared_ptr<Font>& font_small() const { return _small; }
+    const std::shared_ptr<Font>& font_body() const { return _body; }
+    // The same font object as the small font.
+    const std::shared_ptr<Font>& font_title() const { return _small; }
+    // The interface theme (also the project theme while this service lives).
+    const std::shared_ptr<Theme>& theme() const { return _theme; }
 
     // A new flat box: background, border colour and width on all sides, an extra bottom border as
-    // a drop shadow, an inner margin on all sides.
-    static BoxStyle box(Color bg, Color border = INK, double width = 2, double shadow = 0, double margin = 6);
+    // a drop shadow, an inner margin on all sides; square corners, no anti-aliasing.
+    static std::shared_ptr<StyleBoxFlat> box(Color bg, Color border = INK, int width = 2, int shadow = 0,
+                                             double margin = 6);
     // normal: border 2, shadow 3; hover: lightened 0.12; pressed: darkened 0.15, no shadow, the
     // face moved down (top border 5, top margin 9); disabled: darkened 0.45; focus: empty.
     static ButtonStyles button_styles(Color base);
+    // Gives the button the five styles of base and the font size.
+    static void style_button(Button* button, Color base = ACCENT, int font_size = 16);
+    // A new label with that text, size and colour, in the small font when small (else the body font).
+    std::unique_ptr<Label> label(std::string text, int font_size = 16, Color color = TEXT, bool small = false) const;
 
     // The chains for a language; exists tells which files are there (a missing one is skipped).
     static ScriptFonts script_fonts_for(std::string_view code, const std::function<bool(const std::string&)>& exists);
@@ -99,7 +102,20 @@ public:
     const ScriptFonts& script_fonts() const { return _script_fonts; }
     const std::string& script_code() const { return _script_code; }
 
+    void _ready() override;
+    void _exit_tree() override;
+
 private:
+    void _build_theme();
+    std::shared_ptr<Font> _font_file(const FallbackFont& f);
+    std::vector<std::shared_ptr<Font>> _fonts(const std::vector<FallbackFont>& chain);
+
+    std::shared_ptr<Font> _small;
+    std::shared_ptr<Font> _body;
+    std::shared_ptr<Font> _system_default;  // remembered at the first set_script_fonts
+    bool _system_default_taken = false;
+    std::shared_ptr<Theme> _theme;
+    std::map<std::string, std::shared_ptr<Font>> _loaded;  // fallback fonts by path and options
     ScriptFonts _script_fonts;
     std::string _script_code;
 };

@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "engine/ui/style_box_flat.h"
+
 namespace vt {
 namespace {
 
@@ -26,31 +28,36 @@ TEST(UiThemePalette, TwelveColoursAndTheirArithmetic) {
 
 TEST(UiThemeBoxes, BoxShadowIsAWiderBottomBorder) {
     auto b = UiTheme::box(UiTheme::PANEL, UiTheme::GOLD, 3, 4, 12);
-    EXPECT_EQ(b.border, UiTheme::GOLD);
-    EXPECT_DOUBLE_EQ(b.border_top, 3);
-    EXPECT_DOUBLE_EQ(b.border_bottom, 7);
-    Rect2 content = b.content_rect(Rect2(0, 0, 312, 200));
-    EXPECT_DOUBLE_EQ(content.position.x, 15);
-    EXPECT_DOUBLE_EQ(content.size.x, 312 - 30);
-    EXPECT_DOUBLE_EQ(content.size.y, 200 - 15 - 19);
+    EXPECT_EQ(b->bg_color(), UiTheme::PANEL);
+    EXPECT_EQ(b->border_color(), UiTheme::GOLD);
+    EXPECT_EQ(b->border_width(SIDE_TOP), 3);
+    EXPECT_EQ(b->border_width(SIDE_BOTTOM), 7);
+    Rect2 content = b->content_rect(Rect2(0, 0, 312, 200));
+    EXPECT_DOUBLE_EQ(content.position.x, 12);
+    EXPECT_DOUBLE_EQ(content.size.x, 312 - 24);
+    auto plain = UiTheme::box(UiTheme::BG);
+    EXPECT_EQ(plain->border_color(), UiTheme::INK);
+    EXPECT_EQ(plain->border_width(SIDE_LEFT), 2);
+    EXPECT_EQ(plain->border_width(SIDE_BOTTOM), 2);
+    EXPECT_DOUBLE_EQ(plain->content_margin(SIDE_TOP), 6);
 }
 
 TEST(UiThemeBoxes, ButtonStylesFollowTheirBase) {
     auto s = UiTheme::button_styles(UiTheme::GOOD);
-    EXPECT_EQ(s.normal.bg, UiTheme::GOOD);
-    EXPECT_DOUBLE_EQ(s.normal.border_bottom, 5);  // border 2 + shadow 3
-    EXPECT_EQ(s.hover.bg, UiTheme::GOOD.lightened(0.12));
-    EXPECT_EQ(s.pressed.bg, UiTheme::GOOD.darkened(0.15));
-    EXPECT_DOUBLE_EQ(s.pressed.border_bottom, 2);  // no shadow
-    EXPECT_DOUBLE_EQ(s.pressed.border_top, 5);     // the face moves down
-    EXPECT_DOUBLE_EQ(s.pressed.margin_top, 9);
-    EXPECT_EQ(s.disabled.bg, UiTheme::GOOD.darkened(0.45));
-    EXPECT_LT(s.disabled.bg.g, s.normal.bg.g);
-    EXPECT_LT(s.pressed.bg.g, s.normal.bg.g);
-    EXPECT_GT(s.hover.bg.g, s.normal.bg.g);
-    EXPECT_TRUE(s.focus.empty);
-    EXPECT_EQ(&s.get("pressed"), &s.pressed);
-    EXPECT_EQ(&s.get("whatever"), &s.normal);
+    auto flat = [&](const char* state) { return std::dynamic_pointer_cast<StyleBoxFlat>(s.at(state)); };
+    ASSERT_EQ(s.size(), 5u);
+    EXPECT_EQ(flat("normal")->bg_color(), UiTheme::GOOD);
+    EXPECT_EQ(flat("normal")->border_width(SIDE_BOTTOM), 5);  // border 2 + shadow 3
+    EXPECT_EQ(flat("hover")->bg_color(), UiTheme::GOOD.lightened(0.12));
+    EXPECT_EQ(flat("pressed")->bg_color(), UiTheme::GOOD.darkened(0.15));
+    EXPECT_EQ(flat("pressed")->border_width(SIDE_BOTTOM), 2);  // no shadow
+    EXPECT_EQ(flat("pressed")->border_width(SIDE_TOP), 5);     // the face moves down
+    EXPECT_DOUBLE_EQ(flat("pressed")->content_margin(SIDE_TOP), 9);
+    EXPECT_EQ(flat("disabled")->bg_color(), UiTheme::GOOD.darkened(0.45));
+    EXPECT_LT(flat("disabled")->bg_color().g, flat("normal")->bg_color().g);
+    EXPECT_GT(flat("hover")->bg_color().g, flat("normal")->bg_color().g);
+    EXPECT_EQ(flat("focus"), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<StyleBoxEmpty>(s.at("focus")), nullptr);
 }
 
 TEST(UiThemeFonts, ScriptFallbackChainsPerLanguage) {
