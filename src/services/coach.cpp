@@ -6,10 +6,15 @@
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "engine/render/canvas.h"
-#include "engine/render/node2d.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/tween.h"
+#include "engine/ui/button.h"
+#include "engine/ui/color_rect.h"
+#include "engine/ui/label.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/style_box_flat.h"
+#include "engine/ui/texture_rect.h"
 #include "services/game_data.h"
 #include "services/layout.h"
 #include "services/save_game.h"
@@ -144,22 +149,19 @@ void Coach::_open_dialog() {
 
     _layer = make_child<CanvasLayer>(LAYER, "CoachLayer");
     Vec2 size = singleton<Layout>() ? singleton<Layout>()->size() : Vec2(Layout::WIDTH, Layout::MIN_HEIGHT);
-    // The dim layer covers the whole screen (and, as the topmost item, takes the touches).
-    auto* dim = _layer->make_child<Node2D>("Dim");
-    dim->draw_hook = [size](Canvas& c) { c.draw_rect(Rect2(Vec2(), size), Color(0, 0, 0, 0.55)); };
+    // The dim layer covers the whole screen and stops every touch to what lies beneath.
+    auto* dim = _layer->make_child<ColorRect>();
+    dim->set_color(Color(0, 0, 0, 0.55));
+    dim->set_rect(Rect2(Vec2(), size));
+    dim->set_mouse_filter(MouseFilter::Stop);
 
-    UiTheme::BoxStyle style = UiTheme::box(UiTheme::PANEL, UiTheme::GOLD, 3, 4, 12);
-    UiTheme::ButtonStyles button = UiTheme::button_styles(UiTheme::GOOD);
-    // Icon row, text and button inside the margins; the text's measured height joins with the
-    // text layout, until then room for three lines.
-    double inner = TEXT_WIDTH;
-    double height = style.border_top + style.margin_top + ICON_SIZE + 8 + 3 * 20 + 12 + BUTTON_HEIGHT +
-                    style.margin_bottom + style.border_bottom;
-    double top = std::floor(size.y / 2) - PANEL_ABOVE_MIDDLE;
-    _panel = _layer->make_child<Node2D>("Panel");
-    // The panel scales about its centre as it pops in.
-    _panel->set_position(Vec2(size.x / 2, top + height / 2));
-    Rect2 box(-PANEL_WIDTH / 2, -height / 2, PANEL_WIDTH, height);
+    auto* theme = singleton<UiTheme>();
+    auto style = UiTheme::box(UiTheme::PANEL, UiTheme::GOLD, 3, 4, 12);
+    auto* panel = _layer->make_child<Panel>();
+    panel->add_theme_stylebox_override("panel", style);
+    Rect2 content = style->content_rect(Rect2(0, 0, PANEL_WIDTH, 1000));
+    double x = content.position.x, y = content.position.y;
+
     std::shared_ptr<Texture> icon_tex;
     if (starts_with(_icon, "form:")) {
         if (auto* gd = singleton<GameData>()) icon_tex = gd->sprite_for(_icon.substr(5));
@@ -168,27 +170,55 @@ void Coach::_open_dialog() {
     } else {
         icon_tex = load_texture(format("assets/ui/%s.png", _icon));
     }
-    _panel->draw_hook = [style, button, box, inner, icon_tex](Canvas& c) {
-        style.draw(c, box);
-        Rect2 content = style.content_rect(box);
-        if (icon_tex) {
-            double k = std::min(ICON_SIZE / icon_tex->width(), ICON_SIZE / icon_tex->height());
-            Vec2 sz(icon_tex->width() * k, icon_tex->height() * k);
-            c.draw_texture_rect(TextureRegion(icon_tex), Rect2(content.position + (Vec2(ICON_SIZE, ICON_SIZE) - sz) * 0.5, sz));
-        }
-        Rect2 btn(content.position.x + (content.size.x - inner) / 2, content.end().y - BUTTON_HEIGHT, inner, BUTTON_HEIGHT);
-        button.normal.draw(c, btn);
-    };
-    _panel->set_scale(0.85);
-    NodeRef<Node2D> panel(_panel);
-    auto tw = _panel->create_tween();
-    tw->tween_value<double>([panel](double s) {
-        if (panel) panel->set_scale(s);
+    auto* icon = panel->make_child<TextureRect>(TextureRegion(icon_tex));
+    icon->set_expand(false);
+    icon->set_stretch_mode(StretchMode::KeepAspectCentered);
+    icon->set_rect(Rect2(x, y, ICON_SIZE, ICON_SIZE));
+    icon->set_mouse_filter(MouseFilter::Ignore);
+
+    auto title = theme ? theme->label(_title, 8, UiTheme::GOLD, true) : std::make_unique<Label>(_title);
+    title->set_uppercase(true);
+    title->set_autowrap(true);
+    title->set_vertical_alignment(VAlign::Center);
+    title->set_rect(Rect2(x + ICON_SIZE + 8, y, content.size.x - ICON_SIZE - 8, ICON_SIZE));
+    title->set_mouse_filter(MouseFilter::Ignore);
+    panel->add_child(std::move(title));
+    y += ICON_SIZE + 8;
+
+    auto text = theme ? theme->label(_text, 16) : std::make_unique<Label>(_text);
+    text->set_autowrap(true);
+    text->set_size(Vec2(TEXT_WIDTH, 20));
+    text->set_position(Vec2(x, y));
+    text->set_mouse_filter(MouseFilter::Ignore);
+    Label* text_label = panel->add_child(std::move(text));
+    double text_h = std::max(20.0, text_label->text_size().y);
+    text_label->set_size(Vec2(TEXT_WIDTH, text_h));
+    y += text_h + 12;
+
+    auto* button = panel->make_child<Button>(_button);
+    UiTheme::style_button(button, UiTheme::GOOD, 16);
+    button->set_rect(Rect2(x, y, TEXT_WIDTH, BUTTON_HEIGHT));
+    NodeRef<Coach> self(this);
+    button->pressed.connect(this, [self, id] {
+        if (self && self->_showing && self->_dialog_id == id) self->press_button();
+    });
+    y += BUTTON_HEIGHT;
+
+    double height = y + style->content_margin(SIDE_BOTTOM) + style->border_width(SIDE_BOTTOM);
+    double top = std::floor(size.y / 2) - PANEL_ABOVE_MIDDLE;
+    panel->set_rect(Rect2((size.x - PANEL_WIDTH) / 2, top, PANEL_WIDTH, height));
+    // Pops in about its centre.
+    panel->set_pivot_offset(Vec2(PANEL_WIDTH / 2, height / 2));
+    panel->set_scale(Vec2(0.85, 0.85));
+    _panel = panel;
+    NodeRef<Panel> ref(panel);
+    auto tw = panel->create_tween();
+    tw->tween_value<double>([ref](double k) {
+        if (ref) ref->set_scale(Vec2(k, k));
     }, 0.85, 1.0, 0.15).set_trans(Trans::Back).set_ease(EaseType::Out);
     if (auto* sfx = singleton<Sfx>()) sfx->play("open", 0.7);
 
     if (auto_dismiss && t) {
-        NodeRef<Coach> self(this);
         auto timer = t->create_timer(AUTO_DISMISS_SECONDS, TimerMode{true, true});
         timer->timeout.connect(this, [self, id] {
             if (self && self->_showing && self->_dialog_id == id) self->press_button();

@@ -21,7 +21,7 @@
 
 namespace vt {
 
-class Node2D;
+class Panel;
 
 class Coach : public Node {
 public:
@@ -70,6 +70,8 @@ public:
     const std::string& dialog_text() const { return _text; }
     const std::string& dialog_icon() const { return _icon; }
     const std::string& dialog_button() const { return _button; }
+    // The open dialog's panel (icon, title, text and button inside), or nullptr.
+    Panel* panel() const { return _panel; }
     // Presses the open dialog's button (what a tap on it does).
     void press_button();
 
@@ -80,7 +82,7 @@ private:
     void _open_dialog();
 
     CanvasLayer* _layer = nullptr;
-    Node2D* _panel = nullptr;
+    Panel* _panel = nullptr;
     bool _showing = false;
     bool _was_paused = false;
     uint64_t _dialog_id = 0;
