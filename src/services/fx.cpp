@@ -10,11 +10,14 @@
 #include "engine/core/random.h"
 #include "engine/render/canvas.h"
 #include "engine/render/canvas_layer.h"
+#include "engine/render/cpu_particles_2d.h"
 #include "engine/render/image.h"
 #include "engine/scene/ease.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/tween.h"
 #include "services/layout.h"
+#include "services/ui_theme.h"
+#include "engine/ui/label.h"
 #include "services/singleton.h"
 
 namespace vt {
@@ -51,29 +54,12 @@ public:
     double end = 1.0;
 };
 
-// A CPU particle emitter: one-shot (all released within (1 - explosiveness) of a lifetime) or
-// continuous (a rate, while emitting). Particles live in the world's coordinates (the emitter sits
-// at the origin), so a moving source leaves them behind.
-class Emitter : public Effect {
+// A particle emitter counted against the budget from its creation until it leaves the world.
+class Emitter : public CPUParticles2D {
 public:
-    struct Spec {
-        std::shared_ptr<Texture> texture;
-        int amount = 16;
-        double lifetime = 0.5;
-        double explosiveness = 0.95;
-        double spread = 180.0;
-        Vec2 dir = Fx::UP;
-        double speed_min = 0, speed_max = 0;
-        double damping_min = 0, damping_max = 0;
-        double gravity = 0;
-        double scale_min = 1, scale_max = 1;
-        Color born, middle, dead;
-        double middle_at = 0.35;
-        bool one_shot = true;
-    };
-    Emitter(Spec spec, Vec2 origin, NodeRef<Fx> fx) : Effect("FxEmitter"), _spec(std::move(spec)), _fx(fx) {
-        emit_point = origin;
-        _particles.reserve(static_cast<size_t>(std::max(_spec.amount, 0)));
+    explicit Emitter(NodeRef<Fx> fx) : CPUParticles2D("FxEmitter"), _fx(fx) {
+        set_process_mode(ProcessMode::Always);
+        gravity = Vec2(0, 0);
     }
     void _enter_tree() override {
         if (!_counted && _fx) {
@@ -85,83 +71,10 @@ public:
         if (_counted && _fx) _fx->_emitter_gone();
         _counted = false;
     }
-    void step(double dt) override {
-        double window = (1.0 - _spec.explosiveness) * _spec.lifetime;
-        if (_spec.one_shot) {
-            while (_spawned < _spec.amount &&
-                   (_spec.amount <= 1 || age >= window * _spawned / (_spec.amount - 1) - 1e-12)) {
-                _spawn();
-            }
-        } else if (emitting) {
-            _acc += dt * _spec.amount / _spec.lifetime;
-            while (_acc >= 1.0) {
-                _acc -= 1.0;
-                _spawn();
-            }
-        }
-        for (auto& p : _particles) {
-            if (p.age >= p.life) continue;
-            p.age += dt;
-            double sp = p.vel.length();
-            if (sp > 0.0) p.vel = p.vel * (std::max(0.0, sp - p.damping * dt) / sp);
-            p.vel.y += _spec.gravity * dt;
-            p.pos = p.pos + p.vel * dt;
-        }
-    }
-    bool done() const override {
-        bool finished_emitting = _spec.one_shot ? _spawned >= _spec.amount : !emitting;
-        if (!finished_emitting) return false;
-        return std::none_of(_particles.begin(), _particles.end(), [](const P& p) { return p.age < p.life; });
-    }
-    void _draw(Canvas& c) override {
-        if (!_spec.texture) return;
-        Vec2 ts = _spec.texture->size();
-        for (const auto& p : _particles) {
-            if (p.age >= p.life) continue;
-            double t = clamp01(p.age / p.life);
-            Color col = t < _spec.middle_at ? _spec.born.lerp(_spec.middle, t / _spec.middle_at)
-                                            : _spec.middle.lerp(_spec.dead, (t - _spec.middle_at) / (1 - _spec.middle_at));
-            Vec2 sz = ts * p.scale;
-            c.draw_texture_rect(TextureRegion(_spec.texture), Rect2(p.pos - sz * 0.5, sz), col);
-        }
-    }
-    int live_particles() const {
-        return static_cast<int>(std::count_if(_particles.begin(), _particles.end(), [](const P& p) { return p.age < p.life; }));
-    }
-    int amount() const { return _spec.amount; }
-
-    Vec2 emit_point;
-    bool emitting = true;
 
 private:
-    struct P {
-        Vec2 pos, vel;
-        double age = 0, life = 1, scale = 1, damping = 0;
-    };
-    void _spawn() {
-        ++_spawned;
-        double a = _spec.dir.angle() + rnd(-_spec.spread, _spec.spread) * std::numbers::pi / 180.0;
-        P p;
-        p.pos = emit_point;
-        p.vel = Vec2::from_angle(a) * rnd(_spec.speed_min, _spec.speed_max);
-        p.life = _spec.lifetime;
-        p.scale = rnd(_spec.scale_min, _spec.scale_max);
-        p.damping = rnd(_spec.damping_min, _spec.damping_max);
-        // Reuse a dead slot of a continuous emitter, so a trail never grows.
-        for (auto& old : _particles)
-            if (old.age >= old.life) {
-                old = p;
-                return;
-            }
-        _particles.push_back(p);
-    }
-
-    Spec _spec;
     NodeRef<Fx> _fx;
     bool _counted = false;
-    int _spawned = 0;
-    double _acc = 0.0;
-    std::vector<P> _particles;
 };
 
 class Ring : public Effect {
@@ -449,23 +362,21 @@ public:
             Vec2 moved = p - position();
             if (moved.length() > 0.1) set_rotation(moved.angle());
             set_position(p);
-            if (Emitter* t = trail.get()) t->emit_point = p;
             if (age >= _d) {
                 hit();
                 _landed = true;
-                if (Emitter* t = trail.get()) t->emitting = false;
+                if (auto* t = trail.get()) t->set_emitting(false);
             }
         }
-        if (Emitter* t = trail.get(); t && age >= end) t->queue_free();
     }
     void _draw(Canvas& c) override {
-        if (_landed) return;
+        if (_landed) return;  // the trail, a child, draws on its own
         c.draw_line(Vec2(-3 * _s, 0), Vec2(), _c.with_alpha(0.5), 2.2 * _s);
         c.draw_circle(Vec2(), 1.5 * _s, _c.with_alpha(0.5));
         c.draw_rect(Rect2(-1.2 * _s, -0.7 * _s, 2.4 * _s, 1.4 * _s), _c);
         c.draw_rect(Rect2(0.05 * _s, -0.4 * _s, 0.9 * _s, 0.8 * _s), Color(1, 1, 1, 1));
     }
-    NodeRef<Emitter> trail;
+    NodeRef<CPUParticles2D> trail;
 
 private:
     Vec2 _world_point(Node2D* t) const {
@@ -569,24 +480,26 @@ void Fx::burst(Vec2 pos, Color color, const BurstSpec& s) {
     if (!w || s.amount <= 0) return;
     int amount = _budget(s.amount);
     if (amount <= 0) return;
-    Emitter::Spec e;
-    e.texture = particle_texture(s.kind);
-    e.amount = amount;
-    e.lifetime = s.lifetime;
-    e.spread = s.spread;
-    e.dir = s.dir;
-    e.speed_min = 0.4 * s.speed;
-    e.speed_max = s.speed;
-    e.damping_min = 0.8 * s.speed;
-    e.damping_max = 1.6 * s.speed;
-    e.gravity = s.gravity;
-    bool px = e.texture == _px;
-    e.scale_min = px ? 2 : 1;
-    e.scale_max = px ? 4 : 2;
-    e.born = color.lightened(0.5);
-    e.middle = color;
-    e.dead = color.with_alpha(0);
-    w->make_child<Emitter>(std::move(e), pos, NodeRef<Fx>(this));
+    auto* e = w->make_child<Emitter>(NodeRef<Fx>(this));
+    e->set_position(pos);
+    e->texture = TextureRegion(particle_texture(s.kind));
+    e->one_shot = true;
+    e->explosiveness = 0.95;
+    e->set_amount(amount);
+    e->lifetime = s.lifetime;
+    e->spread = s.spread;
+    e->direction = s.dir;
+    e->velocity_min = 0.4 * s.speed;
+    e->velocity_max = s.speed;
+    e->damping_min = 0.8 * s.speed;
+    e->damping_max = 1.6 * s.speed;
+    e->gravity = Vec2(0, s.gravity);
+    bool px = e->texture.texture == _px;
+    e->scale_min = px ? 2 : 1;
+    e->scale_max = px ? 4 : 2;
+    e->color_ramp = {{{0.0, color.lightened(0.5)}, {0.35, color}, {1.0, color.with_alpha(0)}}};
+    e->free_when_finished = true;
+    e->restart();
 }
 
 Fx::BurstSpec Fx::element_burst(std::string_view element, double s) {
@@ -669,22 +582,20 @@ void Fx::_launch_missile(Vec2 a, Vec2 target, NodeRef<Node2D> homing, Color colo
     m->on_hit = std::move(on_hit);
     // The trail counts against the budget but is never halved; with no room the missile flies bare.
     if (_emitters < MAX_EMITTERS) {
-        Emitter::Spec e;
-        e.texture = _px;
-        e.amount = 18;
-        e.lifetime = 0.35;
-        e.explosiveness = 0;
-        e.spread = 180;
-        e.speed_min = 5;
-        e.speed_max = 25;
-        e.scale_min = 1.5;
-        e.scale_max = 3;
-        e.born = Color(1, 1, 1, 1);
-        e.middle = color.lightened(0.3);
-        e.middle_at = 0.3;
-        e.dead = color.with_alpha(0);
-        e.one_shot = false;
-        m->trail = NodeRef<Emitter>(w->make_child<Emitter>(std::move(e), a, NodeRef<Fx>(this)));
+        // Rides with the missile; its particles stay where they were left.
+        auto* e = m->make_child<Emitter>(NodeRef<Fx>(this));
+        e->texture = TextureRegion(_px);
+        e->one_shot = false;
+        e->set_amount(18);
+        e->lifetime = 0.35;
+        e->spread = 180;
+        e->velocity_min = 5;
+        e->velocity_max = 25;
+        e->scale_min = 1.5;
+        e->scale_max = 3;
+        e->color_ramp = {{{0.0, Color(1, 1, 1, 1)}, {0.3, color.lightened(0.3)}, {1.0, color.with_alpha(0)}}};
+        e->restart();
+        m->trail = NodeRef<CPUParticles2D>(e);
     }
 }
 
@@ -697,25 +608,31 @@ void Fx::projectile(Vec2 a, Vec2 b, Color color, double duration, Callback on_hi
     w->make_child<Dot>(a, b, color, duration, size)->on_hit = std::move(on_hit);
 }
 
-void Fx::TextEffect::_draw(Canvas&) {
-    // Glyphs come with the text layer (engine/text): the label draws its text centred in `box`
-    // in UiTheme's small or title font with the outline. Until then the effect animates unseen.
+Label* Fx::_text_label(Node* w, std::string text, bool big, Color color, Vec2 size, int z) {
+    auto* theme = singleton<UiTheme>();
+    auto label = theme ? theme->label(std::move(text), big ? 16 : 8, color, true) : std::make_unique<Label>(std::move(text));
+    if (!theme) {
+        label->add_theme_font_size_override("font_size", big ? 16 : 8);
+        label->add_theme_color_override("font_color", color);
+    }
+    label->add_theme_color_override("font_outline_color", OUTLINE);
+    label->add_theme_constant_override("outline_size", 4);
+    label->set_horizontal_alignment(HAlign::Center);
+    label->set_vertical_alignment(VAlign::Center);
+    label->set_mouse_filter(MouseFilter::Ignore);
+    label->set_process_mode(ProcessMode::Always);
+    label->set_size(size);
+    label->set_z_index(z);
+    return w->add_child(std::move(label));
 }
 
 void Fx::float_text(Vec2 pos, std::string text, Color color, bool big, double rise, double duration) {
     Node* w = world();
     if (!w) return;
-    auto* t = w->make_child<TextEffect>();
-    t->set_process_mode(ProcessMode::Always);
-    t->text = std::move(text);
-    t->title_font = big;
-    t->font_size = big ? 16 : 8;
-    t->color = color;
-    t->box = Vec2(160, 20);
-    t->set_z_index(20);
+    Label* t = _text_label(w, std::move(text), big, color, Vec2(160, 20), 20);
     Vec2 start(std::clamp(pos.x - 80, 0.0, 200.0), pos.y - 10);
     t->set_position(start);
-    NodeRef<TextEffect> ref(t);
+    NodeRef<Label> ref(t);
     auto tw = t->create_tween();
     tw->tween_value<double>([ref, start](double y) {
         if (ref) ref->set_position(Vec2(start.x, y));
@@ -733,37 +650,31 @@ void Fx::damage_number(Vec2 pos, int64_t amount, bool crit, Color color, bool ti
     if (amount <= 0 || !w) return;
     pos = pos + Vec2(rnd(-10, 10), rnd(-6, 2));
     bool big = crit || big_numbers || amount >= 10000;
-    auto* t = w->make_child<TextEffect>();
-    t->set_process_mode(ProcessMode::Always);
-    t->title_font = big;
-    t->font_size = big ? 16 : 8;
-    t->color = crit ? CRIT : color;
-    t->box = Vec2(120, 20);
-    t->set_z_index(21);
-    t->text = tick ? "0" : std::to_string(amount);
-    // The node sits at the box's centre so that it scales about it.
-    Vec2 centre(std::clamp(pos.x - 60, 0.0, 240.0) + 60, pos.y);
-    t->set_position(centre);
-    t->set_scale(1.8);
-    NodeRef<TextEffect> ref(t);
+    Label* t = _text_label(w, tick ? "0" : std::to_string(amount), big, crit ? CRIT : color, Vec2(120, 20), 21);
+    Vec2 start(std::clamp(pos.x - 60, 0.0, 240.0), pos.y - 10);
+    t->set_position(start);
+    // Scales about the box's centre.
+    t->set_pivot_offset(Vec2(60, 10));
+    t->set_scale(Vec2(1.8, 1.8));
+    NodeRef<Label> ref(t);
     auto set_scale = [ref](double s) {
-        if (ref) ref->set_scale(s);
+        if (ref) ref->set_scale(Vec2(s, s));
     };
     auto tw = t->create_tween();
     if (!tick) {
         tw->tween_value<double>(set_scale, 1.8, 1.0, 0.12).set_trans(Trans::Back).set_ease(EaseType::Out);
     } else {
-        tw->tween_value<double>([ref, amount](double v) {
-            if (ref) ref->text = std::to_string(static_cast<int64_t>(v));
+        tw->tween_value<double>([ref](double v) {
+            if (ref) ref->set_text(std::to_string(static_cast<int64_t>(v)));
         }, 0.0, static_cast<double>(amount), 0.4).set_trans(Trans::Cubic).set_ease(EaseType::Out);
         tw->parallel().tween_value<double>(set_scale, 1.8, 1.0, 0.12).set_trans(Trans::Back).set_ease(EaseType::Out);
         tw->tween_value<double>(set_scale, 1.0, 1.4, 0.06);
         tw->tween_value<double>(set_scale, 1.4, 1.0, 0.1);
         tw->tween_interval(0.35);
     }
-    tw->tween_value<double>([ref, centre](double y) {
-        if (ref) ref->set_position(Vec2(centre.x, y));
-    }, centre.y, centre.y - 16, 0.4).set_trans(Trans::Quad).set_ease(EaseType::Out);
+    tw->tween_value<double>([ref, start](double y) {
+        if (ref) ref->set_position(Vec2(start.x, y));
+    }, start.y, start.y - 16, 0.4).set_trans(Trans::Quad).set_ease(EaseType::Out);
     tw->parallel().tween_value<double>([ref](double a) {
         if (ref) ref->set_modulate(Color(1, 1, 1, a));
     }, 1.0, 0.0, 0.25).set_delay(0.3);

@@ -27,6 +27,7 @@
 namespace vt {
 
 class CanvasLayer;
+class Label;
 
 class Fx : public Node {
 public:
@@ -50,20 +51,6 @@ public:
         double spread = 180.0;  // degrees either side of dir
         Vec2 dir = UP;
         double gravity = 0.0;  // downward; negative rises
-    };
-
-    // A drawn text that an effect animates (floating texts, damage numbers).
-    class TextEffect : public Node2D {
-    public:
-        TextEffect() : Node2D("FxText") {}
-        std::string text;
-        int font_size = 8;
-        bool title_font = false;
-        Color color;
-        Color outline = OUTLINE;
-        int outline_size = 4;
-        Vec2 box;  // the centred box, its top-left at the node's position less the pivot
-        void _draw(Canvas& canvas) override;
     };
 
     Fx();
@@ -127,6 +114,7 @@ public:
     int _budget(int amount) const;
 
 private:
+    Label* _text_label(Node* world, std::string text, bool big, Color color, Vec2 size, int z);
     void _launch_missile(Vec2 a, Vec2 target, NodeRef<Node2D> homing, Color color, double duration, Callback on_hit,
                          double size);
 

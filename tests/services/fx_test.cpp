@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/canvas_layer.h"
+#include "engine/ui/label.h"
 #include "engine/scene/scene_tree.h"
 
 namespace vt {
@@ -124,11 +125,11 @@ TEST_F(FxTest, TravellersCallOnHitOnceAtArrival) {
 
 TEST_F(FxTest, TextsAreClampedAndNumbersPickTheirStyle) {
     fx->float_text(Vec2(350, 100), "LAST STAND!", Color(1, 0, 0), true);
-    auto texts = of_kind<Fx::TextEffect>();
+    auto texts = of_kind<Label>();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_DOUBLE_EQ(texts[0]->position().x, 200.0);
     EXPECT_DOUBLE_EQ(texts[0]->position().y, 90.0);
-    EXPECT_EQ(texts[0]->font_size, 16);
+    EXPECT_EQ(texts[0]->get_theme_font_size(), 16);
     EXPECT_EQ(texts[0]->z_index(), 20);
     texts[0]->queue_free();
     tree.step(0);
@@ -147,30 +148,30 @@ TEST_F(FxTest, TextsAreClampedAndNumbersPickTheirStyle) {
     for (const auto& c : cases) {
         fx->big_numbers = c.big_numbers;
         fx->damage_number(Vec2(100, 100), c.amount, c.crit);
-        auto nums = of_kind<Fx::TextEffect>();
+        auto nums = of_kind<Label>();
         ASSERT_EQ(nums.size(), 1u) << c.amount;
-        EXPECT_EQ(nums[0]->font_size, c.size) << c.amount;
-        EXPECT_EQ(nums[0]->color, c.color) << c.amount;
-        EXPECT_EQ(nums[0]->text, std::to_string(c.amount));
+        EXPECT_EQ(nums[0]->get_theme_font_size(), c.size) << c.amount;
+        EXPECT_EQ(nums[0]->get_theme_color("font_color"), c.color) << c.amount;
+        EXPECT_EQ(nums[0]->text(), std::to_string(c.amount));
         EXPECT_DOUBLE_EQ(nums[0]->scale().x, 1.8);
         EXPECT_EQ(nums[0]->z_index(), 21);
         nums[0]->queue_free();
         tree.step(0);
     }
     fx->damage_number(Vec2(100, 100), 0);
-    EXPECT_TRUE(of_kind<Fx::TextEffect>().empty());
+    EXPECT_TRUE(of_kind<Label>().empty());
 }
 
 TEST_F(FxTest, ATickingNumberCountsUpToItsAmount) {
     fx->damage_number(Vec2(100, 100), 500, false, Fx::DAMAGE, true);
-    auto* t = of_kind<Fx::TextEffect>().at(0);
-    EXPECT_EQ(t->text, "0");
+    auto* t = of_kind<Label>().at(0);
+    EXPECT_EQ(t->text(), "0");
     run(0.2);
-    int64_t mid = std::stoll(t->text);
+    int64_t mid = std::stoll(t->text());
     EXPECT_GT(mid, 0);
     EXPECT_LT(mid, 500);
     run(0.25);
-    EXPECT_EQ(t->text, "500");
+    EXPECT_EQ(t->text(), "500");
 }
 
 TEST_F(FxTest, FlashAndShakeAndReducedEffects) {
