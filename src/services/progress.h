@@ -114,6 +114,45 @@ public:
     // The built-in event used when the weekly events file is missing or unusable.
     static Record builtin_weekly_events();
 
+    // ==== Economy: power-up, evolution and selling (progress_monsters.cpp) =======================
+    // Each takes its price and delivers in one save (SaveTransaction): a failed write puts the
+    // document back and the action is refused.
+    // (PLUS_CAP above caps the bonuses.)
+    static constexpr int FUSE_GOLD = 150;        // per material monster and per item used
+    static constexpr double MEGA_CHANCE = 0.1;   // an egg that counts twice
+    static constexpr const char* SELL_BLOCKED = "Unlock it and take it out of your parties first";
+    static constexpr const char* NO_MONSTER = "That monster is gone";
+
+    // 1 + the family's constellation level: material experience and sale gold count each copy.
+    int64_t copies(const Record& monster) const;
+    // Whole part of (60 x rarity^2 x (1 + level / 10)) x copies (rarity 3 when absent).
+    int64_t material_exp(const Record& monster) const;
+    // 150 gold per material monster and per item used, halved during the "fusion" event. Counts only
+    // what a fuse with these lists would use: box monsters other than the target's uid (once each)
+    // and items held in the asked number (counts of 0 or less count nothing).
+    int64_t fusion_cost(const Record& material_uids, const Record& item_counts, int64_t target_uid = -1) const;
+    // Feeds materials (a list of uids) and items (item id to count) to the target. A FuseResult:
+    // {"ok": true, "exp", "levels", "from", "to", "luck", "mega", "plus": {"hp", "atk", "spd"}, "gold"} or
+    // {"ok": false, "error"}: "That monster is gone", "Pick materials first", a locked or party material
+    // ("Locked monsters can't be fused", "Monsters in a party can't be fused"), "Not enough gold", or the
+    // failed save. Missing materials, the target itself and items not held in that number, or that
+    // give neither experience nor a bonus, are left out and not charged.
+    Record fuse(int64_t target_uid, const Record& material_uids, const Record& item_counts);
+    // The next evolution's price: {"items": {id: count}, "gold", "to"}; empty at the family's last form.
+    Record evolve_cost(const Record& monster) const;
+    // "" when the monster can evolve now, else the reason ("Final form", "Reach max level first",
+    // "Need %d x %s", "Need %d gold").
+    std::string can_evolve(const Record& monster) const;
+    // Evolves the box monster into its next form at level 1 (luck, bonuses and rune stay); true when
+    // done.
+    bool evolve(int64_t uid);
+    // 100 x rarity (3 when absent) x max(level, 1) x copies.
+    int64_t sell_value(const Record& monster) const;
+    // Sells a box monster for sell_value: "" when sold, else the reason (SELL_BLOCKED for a locked or
+    // party monster, NO_MONSTER, or the failed save).
+    std::string sell(int64_t uid);
+    // ==== End of economy: power-up, evolution and selling ========================================
+
 private:
     static const Feature* _feature(std::string_view key);
 };

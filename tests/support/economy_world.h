@@ -1,6 +1,8 @@
 // The service world on the economy fixture catalog (tests/fixtures/economy): summonable families at
 // every star count, families with four tiers, 6-star forms, shards for two elements, runes, sigils and
-// one quest of every kind. The general generator is seeded, so draws repeat from run to run.
+// story region bosses. Its weekly events rotate so that the fake clock's week (2026-01-01) has the
+// event "calm", which no rule reads; tests force another with the document's "debug_event". The
+// general generator is seeded, so draws repeat from run to run.
 #pragma once
 
 #include <string>
