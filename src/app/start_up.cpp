@@ -5,6 +5,7 @@
 #include "services/coach.h"
 #include "services/endgame.h"
 #include "services/fx.h"
+#include "services/friends.h"
 #include "services/gacha.h"
 #include "services/game_data.h"
 #include "services/lang.h"
@@ -43,6 +44,7 @@ void add_singletons(Node* root) {
     root->make_child<Missions>();
     root->make_child<Gacha>();
     root->make_child<Endgame>();
+    root->make_child<Friends>();
     root->make_child<Net>();
     root->make_child<Store>();
 }
