@@ -153,6 +153,35 @@ public:
     std::string sell(int64_t uid);
     // ==== End of economy: power-up, evolution and selling ========================================
 
+    // ==== Economy: quest rewards (progress_rewards.cpp) ==========================================
+    static constexpr double DROP_RATE = 0.05;       // a quest's chance drop without its own "drop_rate"
+    static constexpr double BOSS_DROP_RATE = 0.05;  // without "boss_drop_rate"
+    static constexpr double COOP_GOLD = 1.2;
+    static constexpr double SPEED_CLEAR_GOLD = 1.5;
+    static constexpr int MONSTER_EXP_FACTOR = 6;  // deck experience per point of quest "exp"
+    static constexpr int GUARANTEED_LEVEL = 5;    // the level of an ally that joins on a first clear
+    static constexpr const char* TUTORIAL_MAIL = "Training complete! A free 10x summon";
+    static constexpr const char* TUTORIAL_GIFT = "10 summon tickets in your Gifts";
+    static constexpr int TUTORIAL_TICKETS = 10;
+
+    // Applies everything a won quest earns to the save document and returns the QuestRewards the
+    // results screen shows: "exp", "gold", "gems", "drops" ([{"form", "new", "boss_reward"}]), "items"
+    // (id to count), "luck_chests", "rank_ups", and where they apply "runes" (names), "joined" (form),
+    // "gift", "fp", "level_ups" ([{"form", "level", "ups"}]) and "unlocked" (feature names). quest is
+    // the QuestDef played (a co-op copy carries "coop" true); result the BattleResult ("turns",
+    // "max_hits", "speed_clear", "continues", "helper"). Called once per win; saves once at its end.
+    Record grant_quest_rewards(const Record& quest, const Record& result);
+    // The chance of a win's extra monster from the quest's "drops" pool, and of its "boss_drop" form
+    // (each doubled during the "drops" event).
+    double chance_drop_rate(const Record& quest) const;
+    double boss_drop_rate(const Record& quest) const;
+    // The chance of a win's star core: abyss 0.25, extreme event 0.12, a tower floor of 20 or more that
+    // is a multiple of 5 on its first clear 1.0, else 0.
+    static double star_core_chance(const Record& quest, bool first);
+    // The item roll of a win: item id to count, in the order first rolled. Changes nothing.
+    Record roll_items(const Record& quest, const Record& result, bool first) const;
+    // ==== End of economy: quest rewards ===========================================================
+
 private:
     static const Feature* _feature(std::string_view key);
 };
