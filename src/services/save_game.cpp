@@ -291,6 +291,8 @@ bool SaveGame::spend_stamina(int64_t n) {
 }
 
 void SaveGame::refill_stamina() {
+    // Regeneration already earned counts before the bar goes past the maximum and stops the clock.
+    _tick_stamina();
     data["stamina"] = std::max<int64_t>(get_int(data, "stamina"), 0) + max_stamina();
     save();
 }

@@ -124,6 +124,13 @@ TEST_F(MissionRules, GrantAddsEveryPartAndKeepsEarnedStamina) {
     EXPECT_FALSE(file_exists(SaveGame::path()));  // granting saves nothing
 }
 
+TEST_F(MissionRules, ARefillKeepsEarnedRegeneration) {
+    doc()["stamina"] = 10;
+    doc()["stamina_ts"] = fake.unix_time() - 400;  // two points earned
+    save->refill_stamina();
+    EXPECT_EQ(save->stamina(), 42);
+}
+
 TEST_F(MissionRules, RewardTexts) {
     EXPECT_EQ(missions->reward_text({{"gems", 50}, {"item", "summon_ticket"}, {"n", 2}}), "50 gems, Summon Ticket x2");
     EXPECT_EQ(missions->reward_text({{"fp", 10}, {"stamina", 3}, {"gold", 1000}, {"gems", 1}}),
