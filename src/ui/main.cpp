@@ -7,6 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "engine/render/window.h"
+#include "engine/ui/color_rect.h"
+#include "engine/ui/label.h"
 #include "engine/scene/scene_tree.h"
 #include "services/save_game.h"
 #include "services/singleton.h"
@@ -14,7 +16,20 @@
 
 namespace vt {
 
-void PlaceholderScreen::_ready() { log_info("screen \"%s\" is not built yet: showing its name", title.c_str()); }
+void PlaceholderScreen::_ready() {
+    log_info("screen \"%s\" is not built yet: showing its name", title.c_str());
+    Window* window = Window::current();
+    Vec2 frame = window ? window->logical_size() : Vec2(Window::LOGICAL_WIDTH, Window::MIN_LOGICAL_HEIGHT);
+    set_rect(Rect2(Vec2(), frame));
+    auto* bg = make_child<ColorRect>(UiTheme::BG, "Backdrop");
+    bg->set_rect(Rect2(Vec2(), frame));
+    bg->set_mouse_filter(MouseFilter::Ignore);
+    auto* label = make_child<Label>(title, "Title");
+    label->set_rect(Rect2(Vec2(), frame));
+    label->set_horizontal_alignment(HAlign::Center);
+    label->set_vertical_alignment(VAlign::Center);
+    label->add_theme_color_override("font_color", UiTheme::MUTED);
+}
 
 void MissingDevMode::_ready() {
     log_error("FAIL developer mode %s is not in this build", mode.c_str());

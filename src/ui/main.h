@@ -28,6 +28,7 @@
 #include "engine/core/args.h"
 #include "engine/core/records.h"
 #include "engine/scene/node.h"
+#include "engine/ui/control.h"
 
 namespace vt {
 
@@ -41,10 +42,11 @@ inline NavArgs make_nav_args(Record init = Record::object()) {
     return std::make_shared<Record>(init.is_object() ? std::move(init) : Record::object());
 }
 
-// The stand-in view for a screen that is not built yet: it shows the name it was asked for.
-class PlaceholderScreen : public Node {
+// The stand-in view for a screen that is not built yet: the whole frame in the theme's background
+// with the name it was asked for in the middle.
+class PlaceholderScreen : public Control {
 public:
-    explicit PlaceholderScreen(std::string title) : Node("PlaceholderScreen"), title(std::move(title)) {}
+    explicit PlaceholderScreen(std::string title) : Control("PlaceholderScreen"), title(std::move(title)) {}
     std::string title;
     void _ready() override;
 };

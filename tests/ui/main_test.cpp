@@ -6,6 +6,7 @@
 
 #include "app/start_up.h"
 #include "engine/render/window.h"
+#include "engine/ui/label.h"
 #include "services/ui_theme.h"
 #include "services/save_game.h"
 #include "support/service_world.h"
@@ -129,6 +130,22 @@ TEST_F(MainTest, StartUpPaintsTheWindowInTheThemesBackground) {
     window.set_clear_color(Color(1, 0, 0, 1));
     boot({"--balance"});  // also before a developer mode takes over
     EXPECT_EQ(window.clear_color(), UiTheme::BG);
+}
+
+TEST_F(MainTest, APlaceholderShowsTheNameOnTheBackground) {
+    Window window;
+    WindowConfig cfg;
+    cfg.headless = true;
+    ASSERT_TRUE(window.open(cfg));
+    Main* main = boot({});
+    auto* label = dynamic_cast<Label*>(main->screen()->get_node("Title"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "onboard");
+    window.set_clear_color(Color(1, 0, 0, 1));  // the view itself covers the frame
+    window.draw(tree->root());
+    Color corner = window.read_frame().get_pixel(2, 2);
+    EXPECT_NEAR(corner.r, UiTheme::BG.r, 0.02);
+    EXPECT_NEAR(corner.b, UiTheme::BG.b, 0.02);
 }
 
 TEST_F(MainTest, ADeveloperSwitchAddsItsModeAndOpensNoScreen) {
