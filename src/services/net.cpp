@@ -434,6 +434,8 @@ void Net::coop_send(const Record& msg) {
 void Net::coop_close() {
     coop_in_battle = false;
     ++_generation;
+    // A reconnect loop still waiting belongs to the old connection; it ends at its next step.
+    _reconnecting = false;
     if (_ws && _ws_open) {
         Record leave = Record::object();
         leave["t"] = "leave";
@@ -495,9 +497,10 @@ Task<> Net::_reconnect() {
         coop_reconnected.emit();
         co_return;
     }
+    // After coop_close (or a newer connection) nothing more is said or changed for this one.
+    if (generation != _generation) co_return;
     _reconnecting = false;
-    // After coop_close (or a newer connection) nothing more is said about this one.
-    if (generation == _generation) coop_closed.emit();
+    coop_closed.emit();
 }
 
 }  // namespace vt

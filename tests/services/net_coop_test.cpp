@@ -201,6 +201,26 @@ TEST_F(NetCoop, CloseDuringTheReconnectLoopStopsIt) {
     EXPECT_EQ(logged("ws_open").size(), 1u);
 }
 
+TEST_F(NetCoop, ANewConnectionMadeWhileAnOldLoopWaitsIsRetriedOnItsOwn) {
+    Client& a = client(0);
+    ASSERT_TRUE(join(a, "KUPVN", msg(R"({"t":"join","name":"A"})")));
+    a.net->coop_in_battle = true;
+    a.net->ws()->drop();
+    tree->step(1.0 / 60.0);
+    a.net->coop_close();
+    // Joined again before the old loop's first wait is over.
+    ASSERT_TRUE(join(a, "KUPVN", msg(R"({"t":"join","name":"A"})")));
+    a.net->coop_in_battle = true;
+    a.net->ws()->drop();
+    tree->step(1.0 / 60.0);
+    EXPECT_TRUE(a.net->reconnecting());
+    ASSERT_TRUE(until([&] { return a.reconnected == 1; }));
+    for (int i = 0; i < 200; ++i) tree->step(0.05);
+    EXPECT_EQ(a.reconnected, 1);
+    EXPECT_EQ(a.closed, 0);
+    EXPECT_TRUE(a.net->ws_open());
+}
+
 TEST_F(NetCoop, ADropOutsideABattleClosesAtOnce) {
     Client& a = client(0);
     ASSERT_TRUE(join(a, "KUPVN", msg(R"({"t":"join","name":"A"})")));
