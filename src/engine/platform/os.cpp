@@ -75,7 +75,7 @@ bool Os::open_url(const std::string& url) {
 
 bool Os::has_touchscreen() const {
     if (_over.touchscreen) return *_over.touchscreen;
-    return SDL_GetNumTouchDevices() > 0 && is_mobile();
+    return SDL_GetNumTouchDevices() > 0;
 }
 
 bool Os::has_virtual_keyboard() const {
