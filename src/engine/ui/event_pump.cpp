@@ -28,6 +28,10 @@ int EventPump::pump() {
             _window.refresh_size();
             continue;
         }
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_LEAVE) {
+            _router.pointer_left();
+            continue;
+        }
         if (auto ev = translate(e)) {
             _router.dispatch(*ev);
             ++routed;

@@ -100,6 +100,8 @@ void InputRouter::_set_hover(Control* c) {
     if (c) c->_set_hovered(true);
 }
 
+void InputRouter::pointer_left() { _set_hover(nullptr); }
+
 void InputRouter::_hide_tooltip() {
     if (TooltipPopup* t = _tip.get()) t->hide();
     _tip_for = NodeRef<Control>();

@@ -46,6 +46,8 @@ public:
     // control when the translation registry's locale changed.
     void process(double real_dt);
 
+    // The mouse left the window: nothing is hovered any more.
+    void pointer_left();
     // The control a pointer at pos would reach (logical frame), or nullptr.
     Control* control_at(Vec2 pos);
     Control* hovered() const;

@@ -339,6 +339,10 @@ TEST(Hover, EnterExitAndTooltipAfterTheDelay) {
     send(s, InputEvent::pointer_motion({200, 200}, {}));
     EXPECT_EQ(exited, 1);
     EXPECT_EQ(s.router.tooltip(), nullptr);
+    send(s, InputEvent::pointer_motion({10, 10}, {}));
+    s.router.pointer_left();
+    EXPECT_EQ(exited, 2) << "leaving the window ends the hover";
+    EXPECT_FALSE(b->is_hovered());
 }
 
 }  // namespace
