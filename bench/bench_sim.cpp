@@ -57,6 +57,10 @@ void BM_SimShot(benchmark::State& state) {
             contacts += static_cast<long>(events.size());
         }
         benchmark::DoNotOptimize(units[0]->pos);
+        if (!ARENA.grown(1).has_point(units[0]->pos)) {
+            state.SkipWithError("the mover left the arena");
+            break;
+        }
     }
     report(state, substeps, contacts);
 }
@@ -82,8 +86,10 @@ void BM_Box2dShot(benchmark::State& state) {
 
     b2BodyDef walls_def;
     b2Body* walls = world.CreateBody(&walls_def);
-    b2Vec2 corners[4] = {meters({ARENA.left(), ARENA.top()}), meters({ARENA.right(), ARENA.top()}),
-                         meters({ARENA.right(), ARENA.bottom()}), meters({ARENA.left(), ARENA.bottom()})};
+    // Chain edges collide on one side only (to the right of each edge's direction), so the loop runs
+    // the way that puts the arena's inside on that side.
+    b2Vec2 corners[4] = {meters({ARENA.left(), ARENA.top()}), meters({ARENA.left(), ARENA.bottom()}),
+                         meters({ARENA.right(), ARENA.bottom()}), meters({ARENA.right(), ARENA.top()})};
     b2ChainShape loop;
     loop.CreateLoop(corners, 4);
     b2FixtureDef wall_fix;
@@ -147,6 +153,11 @@ void BM_Box2dShot(benchmark::State& state) {
         }
         mover->SetLinearVelocity(b2Vec2(0, 0));
         contacts += counter.begun;
+        b2Vec2 end = mover->GetPosition();
+        if (!ARENA.grown(1).has_point(Vec2(end.x, end.y) * PX_PER_M)) {
+            state.SkipWithError("the Box2D mover left the arena: the scene is wrong");
+            break;
+        }
         benchmark::DoNotOptimize(mover->GetPosition());
     }
     report(state, substeps, contacts);
