@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio.h"
+#include "engine/audio/sound.h"
 #include "engine/core/clock.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -36,28 +38,92 @@ private:
 
 class SilentAudio final : public Sfx::Audio {
 public:
-    std::shared_ptr<Sfx::Sound> load(const std::string& path) override {
+    std::shared_ptr<Sfx::Sound> load(const std::string& path, bool) override {
         return file_exists(path) ? std::make_shared<SilentSound>() : nullptr;
     }
-    std::unique_ptr<Sfx::Player> make_player() override { return std::make_unique<SilentPlayer>(); }
+    std::unique_ptr<Sfx::Player> make_player(Sfx::Role, int) override { return std::make_unique<SilentPlayer>(); }
+};
+
+// The engine's players. Effects and jingles are decoded sounds; background tracks stream.
+struct DeviceSound final : Sfx::Sound {
+    std::shared_ptr<::vt::Sound> sound;
+    std::shared_ptr<MusicStream> music;
+};
+
+class DeviceChannel final : public Sfx::Player {
+public:
+    explicit DeviceChannel(AudioPlayer& p) : _p(p) {}
+    void play(std::shared_ptr<Sfx::Sound> s, double db, double pitch, bool) override {
+        _p.play(static_cast<DeviceSound&>(*s).sound, db, pitch);
+    }
+    void stop() override { _p.stop(); }
+    void set_paused(bool on) override { _p.set_paused(on); }
+    bool paused() const override { return _p.is_paused(); }
+    bool playing() const override { return _p.is_playing(); }
+    void set_volume_db(double db) override { _p.set_volume_db(db); }
+
+private:
+    AudioPlayer& _p;
+};
+
+class DeviceMusic final : public Sfx::Player {
+public:
+    explicit DeviceMusic(MusicPlayer& p) : _p(p) {}
+    void play(std::shared_ptr<Sfx::Sound> s, double db, double, bool loop) override {
+        _p.set_stream(static_cast<DeviceSound&>(*s).music);
+        _p.set_loop(loop);
+        _p.set_volume_db(db);
+        _p.play();
+    }
+    void stop() override { _p.stop(); }
+    void set_paused(bool on) override { _p.set_paused(on); }
+    bool paused() const override { return _p.is_paused(); }
+    bool playing() const override { return _p.is_active(); }
+    void set_volume_db(double db) override { _p.set_volume_db(db); }
+
+private:
+    MusicPlayer& _p;
+};
+
+class DeviceAudio final : public Sfx::Audio {
+public:
+    std::shared_ptr<Sfx::Sound> load(const std::string& path, bool streamed) override {
+        auto s = std::make_shared<DeviceSound>();
+        if (streamed)
+            s->music = MusicStream::load(path);
+        else
+            s->sound = ::vt::Sound::load(path);
+        return s->music || s->sound ? s : nullptr;
+    }
+    std::unique_ptr<Sfx::Player> make_player(Sfx::Role role, int index) override {
+        auto& audio = ::vt::Audio::get();
+        switch (role) {
+            case Sfx::Role::Effect: return std::make_unique<DeviceChannel>(audio.effect(index));
+            case Sfx::Role::Jingle: return std::make_unique<DeviceChannel>(audio.jingle());
+            case Sfx::Role::Music: break;
+        }
+        return std::make_unique<DeviceMusic>(audio.music());
+    }
 };
 
 }  // namespace
 
 std::unique_ptr<Sfx::Audio> Sfx::silent_audio() { return std::make_unique<SilentAudio>(); }
 
+std::unique_ptr<Sfx::Audio> Sfx::device_audio() { return std::make_unique<DeviceAudio>(); }
+
 Sfx::Sfx() : Node(NAME) {
     set_process_mode(ProcessMode::Always);
-    _audio = silent_audio();
+    _audio = ::vt::Audio::get().is_open() ? device_audio() : silent_audio();
     _make_players();
 }
 
 Sfx::~Sfx() = default;
 
 void Sfx::_make_players() {
-    for (auto& p : _players) p = _audio->make_player();
-    _music = _audio->make_player();
-    _bgm = _audio->make_player();
+    for (int i = 0; i < POOL_SIZE; ++i) _players[static_cast<size_t>(i)] = _audio->make_player(Role::Effect, i);
+    _music = _audio->make_player(Role::Jingle, 0);
+    _bgm = _audio->make_player(Role::Music, 0);
     _next = 0;
 }
 
@@ -89,7 +155,7 @@ std::shared_ptr<Sfx::Sound> Sfx::stream(std::string_view folder, std::string_vie
     if (path.empty()) path = data_path(format(SOUND_FILE, std::string(folder), std::string(name)));
     std::shared_ptr<Sound> sound;
     if (file_exists(path)) {
-        sound = _audio->load(path);
+        sound = _audio->load(path, folder == "music/bgm");
         if (!sound) log_warn("sfx: %s could not be read; it stays silent", path.c_str());
     } else {
         log_warn("sfx: no sound file %s; it stays silent", path.c_str());

@@ -7,9 +7,9 @@
 // (SaveGame::_apply_settings) and the settings screen's sliders. Sfx runs while the tree is paused,
 // so paused dialogs still click and chime.
 //
-// Playback goes through Sfx::Audio, the seam to the audio layer: the default is silent (every call
-// works, nothing sounds), the game installs the device's audio at start-up, and tests install a
-// recording fake.
+// Playback goes through Sfx::Audio, the seam to the audio layer: the engine's audio when it is open
+// (the game opens it before the singletons start), else silent (every call works, nothing
+// sounds); tests install a recording fake.
 #pragma once
 
 #include <array>
@@ -73,16 +73,22 @@ public:
         virtual bool playing() const = 0;
         virtual void set_volume_db(double volume_db) = 0;
     };
+    // Which of the fixed players: an effect of the pool, the jingle player, the background track.
+    enum class Role { Effect, Jingle, Music };
     // The audio layer.
     class Audio {
     public:
         virtual ~Audio() = default;
-        // The sound in a file (a full path), or nullptr when it cannot be read.
-        virtual std::shared_ptr<Sound> load(const std::string& path) = 0;
-        virtual std::unique_ptr<Player> make_player() = 0;
+        // The sound in a file (a full path), or nullptr when it cannot be read; streamed for
+        // background tracks.
+        virtual std::shared_ptr<Sound> load(const std::string& path, bool streamed) = 0;
+        // The player of a role (index: the pool's place, for effects).
+        virtual std::unique_ptr<Player> make_player(Role role, int index) = 0;
     };
     // No device: sounds "load" when their file exists, players end at once.
     static std::unique_ptr<Audio> silent_audio();
+    // The engine's audio (engine/audio): its 12 effect players, jingle player and music stream.
+    static std::unique_ptr<Audio> device_audio();
 
     Sfx();
     ~Sfx() override;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/audio/audio.h"
 #include "engine/core/clock.h"
 #include "engine/core/files.h"
 #include "engine/scene/scene_tree.h"
@@ -37,13 +38,13 @@ struct FakePlayer : Sfx::Player {
 };
 struct FakeAudio : Sfx::Audio {
     int loads = 0;
-    std::shared_ptr<Sfx::Sound> load(const std::string& path) override {
+    std::shared_ptr<Sfx::Sound> load(const std::string& path, bool) override {
         ++loads;
         auto s = std::make_shared<FakeSound>();
         s->path = path;
         return s;
     }
-    std::unique_ptr<Sfx::Player> make_player() override { return std::make_unique<FakePlayer>(); }
+    std::unique_ptr<Sfx::Player> make_player(Sfx::Role, int) override { return std::make_unique<FakePlayer>(); }
 };
 
 class SfxTest : public ::testing::Test {
@@ -219,6 +220,41 @@ TEST(SfxSilent, EveryCallWorksWithoutADevice) {
     sfx->stop_effects();
     tree.step(0.1);
     EXPECT_FALSE(sfx->jingle_playing());
+}
+
+}  // namespace
+}  // namespace vt
+
+namespace vt {
+namespace {
+
+// The generated sounds of the build folder on the engine's audio (SDL's dummy device in CI).
+TEST(SfxDevice, PlaysTheGeneratedSoundsOnTheEnginePlayers) {
+    std::string old = data_dir();
+    set_data_dir(VANTARO_BUILD_DIR);
+    if (!file_exists(data_path("assets/sfx/8bit/coin_1.ogg")) || !Audio::get().open()) {
+        set_data_dir(old);
+        GTEST_SKIP() << "no generated sounds or no audio device";
+    }
+    {
+        SceneTree tree;
+        auto* sfx = tree.root()->make_child<Sfx>();
+        sfx->set_audio(Sfx::device_audio());
+        sfx->play("coin");
+        EXPECT_TRUE(Audio::get().effect(0).is_playing());
+        EXPECT_NEAR(Audio::get().effect(0).volume_db(), 20 * std::log10(0.8), 1e-9);
+        sfx->bgm("title");
+        EXPECT_TRUE(Audio::get().music().is_active());
+        tree.root()->spawn(sfx->jingle("victory_fanfare"));
+        EXPECT_TRUE(Audio::get().jingle().is_playing());
+        EXPECT_TRUE(Audio::get().music().is_paused());
+        sfx->set_music_enabled(false);
+        EXPECT_FALSE(Audio::get().music().is_active());
+        sfx->stop_effects();
+        EXPECT_FALSE(Audio::get().effect(0).is_playing());
+    }
+    Audio::get().close();
+    set_data_dir(old);
 }
 
 }  // namespace
