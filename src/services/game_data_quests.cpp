@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/strings.h"
+#include "services/friends.h"
 #include "services/game_data.h"
 #include "services/progress.h"
 #include "services/save_game.h"
@@ -177,7 +178,16 @@ Record GameData::boss_rush_for_week(int64_t week) const {
     return q;
 }
 
-Record GameData::practice_team() const { return Record::array(); }
+Record GameData::practice_team() const {
+    Record team = Record::array();
+    const Friends* friends = singleton<Friends>();
+    if (!friends) return team;
+    for (const Record& helper : friends->helpers_for({{"theme", "fire"}}))
+        team.push_back({{"form", get_ref(helper, "form")},
+                        {"level", get_ref(helper, "level")},
+                        {"plus", get_map(helper, "plus")}});
+    return team;
+}
 
 Record GameData::stadium_quest(const Record& opponent) const {
     static constexpr int SLOT_X[4] = {80, 280, 130, 230};

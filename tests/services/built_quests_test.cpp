@@ -233,6 +233,24 @@ TEST_F(BuiltQuests, StadiumChecksAnUploadedTeam) {
     EXPECT_EQ(get_int(enemies[3], "y"), 230);
 }
 
+TEST_F(BuiltQuests, AnEmptyOrUnusableTeamFightsThePracticeTeam) {
+    Record practice = data->practice_team();
+    Record helpers = friends->helpers_for({{"theme", "fire"}});
+    ASSERT_FALSE(practice.empty());
+    ASSERT_EQ(practice.size(), helpers.size());
+    for (size_t i = 0; i < practice.size(); ++i) {
+        EXPECT_EQ(practice[i]["form"], helpers[i]["form"]);
+        EXPECT_EQ(practice[i]["level"], helpers[i]["level"]);
+        EXPECT_EQ(practice[i]["plus"], helpers[i]["plus"]);
+    }
+    for (const Record& team : {Record::array(), Record::array({{{"form", "forged_1"}}}), Record("lots")}) {
+        Record q = data->stadium_quest({{"id", "p1"}, {"name", "Empty"}, {"team", team}});
+        const Record& enemies = q["battles"][0]["enemies"];
+        ASSERT_EQ(enemies.size(), practice.size());
+        for (size_t i = 0; i < enemies.size(); ++i) EXPECT_EQ(enemies[i]["form"], practice[i]["form"]);
+    }
+}
+
 TEST_F(BuiltQuests, PracticeGhostAndMissingKeys) {
     Record ghost = data->stadium_quest({{"id", ""},
                                         {"name", "Practice Ghost"},

@@ -1,6 +1,6 @@
 // A small world for the rule services: a scene tree holding GameData on the rules fixture catalog, a
-// fresh SaveGame in the test's temporary user folder, Progress, Missions, Store and Gacha, all on a fake clock
-// in a time zone east of UTC (so local days and UTC weeks differ).
+// fresh SaveGame in the test's temporary user folder, Progress, Missions, Store, Gacha and Friends, all on a
+// fake clock in a time zone east of UTC (so local days and UTC weeks differ).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/files.h"
 #include "engine/scene/scene_tree.h"
+#include "services/friends.h"
 #include "services/gacha.h"
 #include "services/game_data.h"
 #include "services/missions.h"
@@ -42,6 +43,7 @@ protected:
     Missions* missions = nullptr;
     Store* store = nullptr;
     Gacha* gacha = nullptr;
+    Friends* friends = nullptr;
 
     void SetUp() override {
         set_clock(&fake);
@@ -55,6 +57,7 @@ protected:
         missions = tree->root()->make_child<Missions>();
         store = tree->root()->make_child<Store>();
         gacha = tree->root()->make_child<Gacha>();
+        friends = tree->root()->make_child<Friends>();
     }
     void TearDown() override {
         tree.reset();
