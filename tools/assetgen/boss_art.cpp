@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "canvas.h"
 #include "contact_sheet.h"
 #include "monster_art.h"
 #include "palette.h"
@@ -32,6 +33,48 @@ void tint(Image& img, Rgba to, double t) {
             Rgba c = img.at(x, y);
             if (c.a) img.set(x, y, with_alpha(mix(c, to, t), c.a));
         }
+}
+
+// What makes a skin more than a big monster: its own decoration around the body, moving with the
+// frame (design space is the frame itself).
+void skin_extras(Image& out, const std::string& skin, const Palette& pal, int i) {
+    Canvas c(out, pal.ink);
+    float w = float(out.width()), h = float(out.height());
+    float t = float(i % 4);
+    if (skin == "dragonlord") {
+        for (int k = 0; k < 4; ++k) {
+            float x = w * (0.12f + 0.25f * float(k)), y = h * 0.75f - float((i + k * 3) % 8) * 5.f;
+            c.poly({{x - 3, y + 6}, {x, y - 5}, {x + 3, y + 6}}, pal.glow);
+            c.dot(x, y - 8, lighten(pal.accent, 0.4));
+        }
+    } else if (skin == "colossus") {
+        for (int k = 0; k < 3; ++k) {
+            float a = (t + float(k) * 4.f / 3.f) * 1.5708f;
+            float x = w / 2 + std::cos(a) * w * 0.42f, y = h * 0.45f + std::sin(a) * h * 0.12f;
+            c.rect(x - 3, y - 3, 6, 6, pal.glow);
+            c.dot(x - 0.5f, y - 0.5f, hex("#ffffff"));
+        }
+    } else if (skin == "kraken") {
+        for (int k = 0; k < 5; ++k) {
+            float x = w * (0.1f + 0.2f * float(k)), y = h * 0.6f - float((i * 7 + k * 11) % 40);
+            c.ellipse(x, y, 2.5f, 2.5f, flat_tone(with_alpha(lighten(pal.base, 0.6), 150)));
+            c.dot(x - 1, y - 1, hex("#ffffff"));
+        }
+    } else if (skin == "lich") {
+        for (int k = 0; k < 3; ++k) {
+            float a = (t * 0.5f + float(k) * 2.1f);
+            float x = w / 2 + std::cos(a) * w * 0.4f, y = h * 0.35f + std::sin(a) * h * 0.1f;
+            c.ellipse(x, y, 4, 3.6f, pal.bone);
+            c.rect(x - 2.5f, y + 1, 5, 3, pal.bone);
+            c.dot(x - 1.5f, y, pal.accent);
+            c.dot(x + 1.5f, y, pal.accent);
+        }
+    } else if (skin == "behemoth") {
+        for (int k = 0; k < 3; ++k) {
+            float x = w * (0.2f + 0.3f * float(k)) + t * 2, y = h - 6;
+            c.ellipse(x, y, 6 + float((i + k) % 2) * 2, 3, flat_tone(with_alpha(hex("#c8b89a"), 130)), false);
+        }
+    }
 }
 
 uint32_t hash2(int x, int y) {
@@ -76,6 +119,7 @@ Image BossArt::frame(const std::string& skin, const std::string& element, const 
             }
         out.blit(body_img, bx, by + int(t * 10));
     }
+    if (anim != "death") skin_extras(out, skin, pal, i);
     return out;
 }
 
