@@ -391,6 +391,10 @@ DevServer::Answer DevServer::answer(const ApiCall& call) {
 }
 
 DevServer::Answer DevServer::_admin(const ApiCall& call) {
+    // The knobs can rewrite any answer: only a server on the loopback interface offers them.
+    beast::error_code ec;
+    auto addr = asio::ip::make_address(_opts.host, ec);
+    if (ec || !addr.is_loopback()) return Answer{404, R"({"error":"Not found"})", false, 0};
     Record body = parse_object(call.body);
     auto done = [](Record r) { return Answer{200, dump_json(r), false, 0}; };
     Record r = Record::object();
