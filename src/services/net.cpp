@@ -168,13 +168,25 @@ Task<bool> Net::refresh_events(double max_age) {
     _events_attempt = now;
     Record r = co_await call_api("GET", "/api/events", Record(), false);
     const Record& d = data_of(r);
-    if (!ok_of(r) || !is_number(get_ref(d, "now"))) {
-        if (ok_of(r)) log_warn("NET events answer without \"now\": schedule kept");
+    const Record& now_value = get_ref(d, "now");
+    // A unix time the client can do arithmetic with (no overflow in the offset).
+    if (!ok_of(r) || !is_number(now_value) || to_real(now_value) < 0.0 || to_real(now_value) > 1e12) {
+        if (ok_of(r)) log_warn("NET events answer without a usable \"now\": schedule kept");
         co_return false;
     }
     SaveGame* s = _save();
     if (!s) co_return false;
     Record cache = d;
+    // The schedule's readers take these shapes for granted; a wrong one is left out.
+    for (const char* key : {"bonus", "next"})
+        if (has_key(cache, key) && !get_ref(cache, key).is_object()) {
+            log_warn("NET events answer: \"%s\" is not a record; left out", key);
+            cache.erase(key);
+        }
+    if (has_key(cache, "descents") && !get_ref(cache, "descents").is_array()) {
+        log_warn("NET events answer: \"descents\" is not a list; left out");
+        cache.erase("descents");
+    }
     cache["clock_offset"] = to_int(get_ref(d, "now")) - static_cast<int64_t>(clock().unix_time());
     s->data["events_cache"] = std::move(cache);
     s->save();

@@ -137,6 +137,19 @@ TEST_F(NetHttp, EventsAreFetchedAtMostEvery600SecondsWithTheServerClockOffset) {
     EXPECT_EQ(server.requests("/api/events").size(), 3u);
 }
 
+TEST_F(NetHttp, EventsOfTheWrongShapeAreRefusedOrTrimmed) {
+    for (const char* bad : {R"({"now": "1767229200"})", R"({"now": -5})", R"({"now": 1e300})", "[1]"}) {
+        SCOPED_TRACE(bad);
+        server.fault("/api/events", 200, bad);
+        EXPECT_FALSE(run(net().refresh_events(0.0)));
+        EXPECT_FALSE(has_key(data(), "events_cache") && !get_map(data(), "events_cache").empty());
+    }
+    server.fault("/api/events", 200, R"({"now": 1767225700, "bonus": [1], "next": {"id": "x"}, "descents": {}})");
+    EXPECT_TRUE(run(net().refresh_events(0.0)));
+    EXPECT_EQ(get_map(data(), "events_cache"),
+              parse_object(R"({"now": 1767225700, "next": {"id": "x"}, "clock_offset": 100})"));
+}
+
 TEST_F(NetHttp, RedeemAnswersEveryOutcomeWithTheRightText) {
     EXPECT_EQ(run(net().redeem("   ")), parse_object(R"({"ok":false,"error":"Enter a code"})"));
     EXPECT_TRUE(server.requests("/api/player").empty());
@@ -331,6 +344,13 @@ TEST_F(NetHttp, TheTokenNeverReachesTheLog) {
     server.kill_now();
     run(net().leaderboard("b"));
     for (const auto& line : captured_log()) EXPECT_EQ(line.find(get_str(acc, "token")), std::string::npos) << line;
+}
+
+TEST_F(NetHttp, AnswersArriveWhileTheGameIsPaused) {
+    tree->set_paused(true);
+    Record r = run(net().call_api("GET", "/api/events"));
+    EXPECT_TRUE(get_bool(r, "ok"));
+    EXPECT_TRUE(has_key(get_map(r, "data"), "now"));
 }
 
 TEST_F(NetHttp, AServerSlowerThanTwelveSecondsGivesNoAnswer) {
