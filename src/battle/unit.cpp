@@ -8,6 +8,7 @@
 #include "engine/core/strings.h"
 #include "services/game_data.h"
 #include "services/singleton.h"
+#include "services/ui_theme.h"
 
 namespace vt {
 
@@ -116,6 +117,35 @@ void BattleUnit::sync_from_body() {
 }
 
 double BattleUnit::active_pulse() const { return 0.5 + 0.5 * std::sin(8.0 * _anim_clock); }
+
+void BattleUnit::_ready() {
+    const UiTheme* theme = singleton<UiTheme>();
+    auto label = theme ? theme->label("", 8, UiTheme::TEXT, true) : std::make_unique<Label>();
+    label->set_name("Markers");
+    label->add_theme_color_override("font_outline_color", UiTheme::INK);
+    label->add_theme_constant_override("outline_size", 3);
+    label->set_horizontal_alignment(HAlign::Center);
+    label->set_vertical_alignment(VAlign::Bottom);
+    label->set_mouse_filter(MouseFilter::Ignore);
+    label->set_size({80, 12});
+    _markers = add_child(std::move(label));
+    _refresh_markers();
+}
+
+void BattleUnit::_process(double delta) {
+    advance_clock(delta);
+    _refresh_markers();
+}
+
+void BattleUnit::_refresh_markers() {
+    Label* label = _markers.get();
+    if (!label) return;
+    std::string words = join(markers(), " ");
+    if (words != label->text()) label->set_text(words);
+    label->set_visible(!words.empty());
+    // Centred above the rim, rising with a giant body.
+    label->set_position({-label->size().x / 2, -radius() - 2 - label->size().y});
+}
 
 std::vector<std::string> BattleUnit::markers() const {
     std::vector<std::string> out;

@@ -7,7 +7,8 @@
 // Its logic (setup_from and everything after it) reads only records handed to it, the form and its
 // computed stats, so it is tested with small hand-made forms and needs no window or catalog; setup()
 // fetches both from GameData. The drawing (_draw) paints the unit from that state each frame: disc,
-// element ring, pierce ticks, the animated sprite from GameData, the active pulse and the markers.
+// element ring, pierce ticks, the animated sprite from GameData, the active pulse and the sword mark;
+// the status words ride above it in a child label in UiTheme's small font, refreshed each frame.
 #pragma once
 
 #include <string>
@@ -17,6 +18,7 @@
 #include "battle/sim.h"
 #include "engine/core/records.h"
 #include "engine/render/node2d.h"
+#include "engine/ui/label.h"
 
 namespace vt {
 
@@ -104,11 +106,18 @@ public:
     // Status words drawn above the unit: "HEX" while hexed, "STUN" while stunned (empty: none).
     std::vector<std::string> markers() const;
 
-    void _process(double delta) override { advance_clock(delta); }
+    // The label of the status words (made on entering the tree; nullptr before).
+    Label* marker_label() const { return _markers.get(); }
+
+    void _ready() override;
+    void _process(double delta) override;
     void _draw(Canvas& canvas) override;
 
 private:
+    void _refresh_markers();
+
     double _anim_clock = 0.0;
+    NodeRef<Label> _markers;
 };
 
 }  // namespace vt

@@ -5,6 +5,7 @@
 #include "battle/unit.h"
 #include "engine/core/files.h"
 #include "engine/render/render_fixture.h"
+#include "engine/ui/label.h"
 #include "services/game_data.h"
 
 namespace vt {
@@ -71,6 +72,31 @@ TEST_F(BattleUnitView, ActiveRingPulsesJustOutsideTheBody) {
     img = frame();
     EXPECT_TRUE(near_color(img.get_pixel(136, 100), Color(1, 1, 1), 0.1));
     EXPECT_TRUE(near_color(img.get_pixel(100 + 31, 100), GameData::element_color("wood"), 0.08));
+}
+
+TEST_F(BattleUnitView, StatusWordsRideAboveTheUnit) {
+    BattleUnit* u = unit(false);
+    Label* words = u->marker_label();
+    ASSERT_NE(words, nullptr);
+    struct Case {
+        int hex, stun;
+        double radius;
+        const char* text;
+    };
+    const Case cases[] = {{0, 0, 16, ""}, {2, 0, 16, "HEX"}, {2, 1, 16, "HEX STUN"}, {0, 1, 32, "STUN"}};
+    BattleSim sim;
+    u->body = sim.add_body(BodyKind::Unit, {100, 100}, 16);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        u->chick_turns = c.hex;
+        u->stun_turns = c.stun;
+        u->body->radius = c.radius;
+        tree.step(1.0 / 60.0);
+        EXPECT_EQ(words->text(), c.text);
+        EXPECT_EQ(words->is_visible(), *c.text != 0);
+        EXPECT_DOUBLE_EQ(words->position().y + words->size().y, -c.radius - 2) << "just above the rim";
+        EXPECT_DOUBLE_EQ(words->position().x + words->size().x / 2, 0) << "centred on the unit";
+    }
 }
 
 // With the catalog in the tree the monster's sprite stands on the disc, sized by the body.
