@@ -396,7 +396,8 @@ Record Missions::check_login() {
     if (last == today) return Record::object();
 
     int64_t streak = !last.empty() && last == day_before(today) ? get_int(login, "streak") + 1 : 1;
-    int64_t total = get_int(login, "total") + 1;
+    // A damaged count starts the cycle again rather than indexing before its first day.
+    int64_t total = std::max<int64_t>(get_int(login, "total"), 0) + 1;
     login["streak"] = streak;
     login["total"] = total;
     login["last_day"] = today;

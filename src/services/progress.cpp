@@ -208,7 +208,8 @@ Record Progress::weekly_event_at(const Record& events, const Record& cache, std:
             break;
         }
     }
-    Record out = events.empty() ? builtin_weekly_events()[0] : events[static_cast<size_t>((w % n + n) % n)];
+    Record out = events.empty() ? Record() : events[static_cast<size_t>((w % n + n) % n)];
+    if (!out.is_object()) out = builtin_weekly_events()[0];
     out["ends_in"] = static_cast<int64_t>(static_cast<double>(week_end_unix(week)) - local_t);
     return out;
 }
@@ -226,7 +227,7 @@ std::vector<int64_t> Progress::current_event_slots() const {
     const Record& descents = get_ref(get_ref(save_data(), "events_cache"), "descents");
     if (descents.is_array())
         for (const Record& d : descents)
-            if (d.is_object() && is_live(d, t)) slots.push_back(get_int(d, "slot"));
+            if (is_number(get_ref(d, "slot")) && is_live(d, t)) slots.push_back(get_int(d, "slot"));
     if (slots.empty()) {
         int64_t w = current_week();
         slots = {(w % 8 + 8) % 8, ((w + 1) % 8 + 8) % 8};

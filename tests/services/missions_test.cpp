@@ -94,7 +94,8 @@ TEST_F(MissionRules, BeginnerMissionsInOrderAndTheClaimableCount) {
     EXPECT_TRUE(missions->claim("d_summon"));
     EXPECT_EQ(missions->claimable_count(), 0);
     for (const Record& e : missions->list("beginner"))
-        if (get_str(e, "id") != "b_first" && get_str(e, "id") != "b_summon") missions->claim(get_str(e, "id"));
+        if (get_str(e, "id") != "b_first" && get_str(e, "id") != "b_summon")
+            missions->claim(get_str(e, "id"));
     EXPECT_EQ(get_str(missions->next_beginner(), "id"), "b_party");
     EXPECT_EQ(missions->list("beginner").size(), 8u);
     EXPECT_EQ(missions->list("achievement").size(), 34u);
@@ -104,8 +105,10 @@ TEST_F(MissionRules, BeginnerMissionsInOrderAndTheClaimableCount) {
 TEST_F(MissionRules, GrantAddsEveryPartAndKeepsEarnedStamina) {
     doc()["stamina"] = 10;
     doc()["stamina_ts"] = fake.unix_time() - 400;  // two points earned, 40 s into the third
-    int64_t gems = get_int(doc(), "gems"), gold = get_int(doc(), "gold"), fp = get_int(doc(), "friend_points");
-    missions->grant({{"gems", 1000}, {"gold", 50}, {"stamina", 20}, {"item", "summon_ticket"}, {"n", 2}, {"fp", 7}});
+    int64_t gems = get_int(doc(), "gems"), gold = get_int(doc(), "gold"),
+            fp = get_int(doc(), "friend_points");
+    missions->grant(
+        {{"gems", 1000}, {"gold", 50}, {"stamina", 20}, {"item", "summon_ticket"}, {"n", 2}, {"fp", 7}});
     EXPECT_EQ(get_int(doc(), "gems"), gems + 1000);
     EXPECT_EQ(get_int(doc(), "gold"), gold + 50);
     EXPECT_EQ(get_int(doc(), "friend_points"), fp + 7);
@@ -132,7 +135,8 @@ TEST_F(MissionRules, ARefillKeepsEarnedRegeneration) {
 }
 
 TEST_F(MissionRules, RewardTexts) {
-    EXPECT_EQ(missions->reward_text({{"gems", 50}, {"item", "summon_ticket"}, {"n", 2}}), "50 gems, Summon Ticket x2");
+    EXPECT_EQ(missions->reward_text({{"gems", 50}, {"item", "summon_ticket"}, {"n", 2}}),
+              "50 gems, Summon Ticket x2");
     EXPECT_EQ(missions->reward_text({{"fp", 10}, {"stamina", 3}, {"gold", 1000}, {"gems", 1}}),
               "1 gems, 1000 gold, 3 stamina, 10 friend pts");
     EXPECT_EQ(missions->reward_text({{"item", "mystery_box"}}), "mystery_box x1");
@@ -181,11 +185,27 @@ TEST_F(MissionRules, LoginCycleStreakAndMilestones) {
     EXPECT_EQ(mail_titles(doc()).size(), 11u);
 }
 
+TEST_F(MissionRules, ADamagedLoginRecordStartsAfresh) {
+    doc()["login"] = {{"last_day", 20260303}, {"streak", "many"}, {"total", -12}};
+    Record bonus = missions->check_login();
+    EXPECT_EQ(get_int(bonus, "total"), 1);
+    EXPECT_EQ(get_int(bonus, "day"), 0);
+    EXPECT_EQ(get_int(bonus, "streak"), 1);
+    doc()["login"] = "lost";
+    at(local_time(2026, 3, 5));
+    EXPECT_EQ(get_int(missions->check_login(), "total"), 1);
+    doc()["mail"] = Record::object();
+    at(local_time(2026, 3, 6));
+    missions->check_login();
+    EXPECT_EQ(mail_titles(doc()), (std::vector<std::string>{"Login bonus day 2"}));
+}
+
 TEST_F(MissionRules, MonthlyPassMailsOncePerLoginDay) {
     doc()["pass_until"] = static_cast<int64_t>(fake.unix_time()) + 10 * 86400 - 100;
     doc()["login"]["last_day"] = "2026-03-01";
     missions->check_login();
-    EXPECT_EQ(mail_titles(doc()), (std::vector<std::string>{"Login bonus day 1", "Monthly pass: 10 days left"}));
+    EXPECT_EQ(mail_titles(doc()),
+              (std::vector<std::string>{"Login bonus day 1", "Monthly pass: 10 days left"}));
     EXPECT_EQ(doc()["mail"][1]["reward"], Record({{"gems", 6}}));  // the product's daily gems
     missions->check_login();
     EXPECT_EQ(doc()["mail"].size(), 2u);
@@ -241,9 +261,9 @@ TEST_F(MissionRules, StatsFromTheDocument) {
     doc()["stats"] = {{"quests", 40}, {"max_hits", 31}, {"bosses", 3}};
     clear("story_verdant_5_normal");
     const Case cases[] = {
-        {"pirate_crews", 3}, {"captains", 1}, {"boss_kinds", 2}, {"boss_families", 3}, {"adv_classes", 2},
-        {"dex", 10},         {"cleared", 1},  {"verdant_boss", 1}, {"max_const", 6},   {"tower", 12},
-        {"abyss", 0},        {"quests", 40},  {"max_hits", 31},  {"bosses", 3},      {"rank", 1},
+        {"pirate_crews", 3}, {"captains", 1}, {"boss_kinds", 2},   {"boss_families", 3}, {"adv_classes", 2},
+        {"dex", 10},         {"cleared", 1},  {"verdant_boss", 1}, {"max_const", 6},     {"tower", 12},
+        {"abyss", 0},        {"quests", 40},  {"max_hits", 31},    {"bosses", 3},        {"rank", 1},
         {"dex_water", 50},   {"charm", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(missions->stat(c.stat), c.value) << c.stat;

@@ -145,6 +145,10 @@ TEST_F(ProgressRules, LiveSlotsKeepCacheOrderElseTheWeeksPair) {
                                                          {{"slot", 2}, {"starts", t}, {"ends", t + 1}},
                                                          {{"slot", 1}, {"starts", t - 50}, {"ends", t}}})}};
     EXPECT_EQ(progress->current_event_slots(), (std::vector<int64_t>{5, 2}));
+    // A descent without a usable slot is no live slot.
+    doc()["events_cache"]["descents"].push_back({{"slot", "six"}, {"starts", t - 5}, {"ends", t + 5}});
+    doc()["events_cache"]["descents"].push_back("garbage");
+    EXPECT_EQ(progress->current_event_slots(), (std::vector<int64_t>{5, 2}));
     doc().erase("events_cache");
     int64_t w = current_week();
     EXPECT_EQ(progress->current_event_slots(), (std::vector<int64_t>{w % 8, (w + 1) % 8}));
@@ -304,6 +308,8 @@ TEST(ProgressEvents, RotationOfAGivenList) {
     Record e = Progress::weekly_event_at(events, cache, "", 0, 100.0, 0);
     EXPECT_EQ(get_str(e, "id"), "exp");
     EXPECT_EQ(get_int(e, "ends_in"), week_end_unix(0) - 100);
+    // A list entry that is no definition answers with the built-in event.
+    EXPECT_EQ(get_str(Progress::weekly_event_at(Record::array({7}), cache, "", 0, 100.0, 0), "id"), "gold");
 }
 
 }  // namespace
