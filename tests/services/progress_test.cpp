@@ -314,3 +314,31 @@ TEST(ProgressEvents, RotationOfAGivenList) {
 
 }  // namespace
 }  // namespace vt::testing
+
+namespace vt::testing {
+namespace {
+
+// The shipped catalog, as the build copies it next to the executable.
+class ProgressShipped : public RulesWorld {
+protected:
+    std::string catalog_dir() const override { return VANTARO_BUILD_DIR; }
+};
+
+TEST_F(ProgressShipped, EveryGateIsARegionBossOfTheCatalog) {
+    for (const Progress::Feature& f : Progress::FEATURE_STORY) {
+        const Record& gate = get_ref(data->quests, f.gate);
+        ASSERT_TRUE(gate.is_object()) << f.gate;
+        EXPECT_EQ(get_int(gate, "index"), 4) << f.gate;
+        EXPECT_NE(progress->feature_region(f.key), "the story") << f.key;
+        EXPECT_TRUE(has_key(data->quests, replace_all(f.gate, "_5_normal", "_1_normal"))) << f.gate;
+    }
+    EXPECT_EQ(progress->feature_lock_text("daily"), "Daily quests unlock after the Verdant Plains boss");
+    // The shipped tower climbs floor by floor within a month.
+    Record second = get_map(data->quests, "tower_2");
+    EXPECT_FALSE(progress->is_unlocked(second));
+    progress->_tower_state()["cleared"].push_back(1);
+    EXPECT_TRUE(progress->is_unlocked(second));
+}
+
+}  // namespace
+}  // namespace vt::testing
