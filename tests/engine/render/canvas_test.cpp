@@ -106,6 +106,14 @@ const std::vector<PrimitiveCase> PRIMITIVES = {
     {"texture_region",
      [](Canvas& c) { c.draw_texture(TextureRegion(quad_texture(), Rect2(2, 2, 2, 2)), Vec2(50, 50)); },
      {{50, 50, GREEN}, {51, 51, BLUE}, {52, 50, BLACK}}},
+    {"textured_concave_polygon",
+     [](Canvas& c) {
+         // The L of the polygon case, mapped onto the 4x4 texture: red on the left, green right.
+         Vec2 pts[] = {{0, 0}, {40, 0}, {40, 40}, {80, 40}, {80, 80}, {0, 80}};
+         Vec2 uvs[] = {{0, 0}, {2, 0}, {2, 2}, {4, 2}, {4, 4}, {0, 4}};
+         c.draw_textured_polygon(*quad_texture(), pts, uvs);
+     },
+     {{10, 10, RED}, {70, 50, GREEN}, {60, 20, BLACK}}},
     {"texture_modulate",
      [](Canvas& c) { c.draw_texture_rect(quad_texture(), Rect2(0, 0, 40, 40), Color(0.5, 1, 1)); },
      {{5, 5, Color(0.5, 0, 0)}, {35, 5, GREEN}}},
