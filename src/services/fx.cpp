@@ -15,6 +15,7 @@
 #include "engine/scene/ease.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/tween.h"
+#include "services/game_data.h"
 #include "services/layout.h"
 #include "services/ui_theme.h"
 #include "engine/ui/label.h"
@@ -27,16 +28,6 @@ namespace {
 double rnd(double a, double b) { return global_rng().randf_range(a, b); }
 double clamp01(double t) { return std::clamp(t, 0.0, 1.0); }
 Vec2 perp(Vec2 v) { return Vec2(-v.y, v.x); }
-
-// The catalog's element colours (the "none" colour for anything else).
-Color element_colour(std::string_view e) {
-    if (e == "fire") return Color::from_rgba8(0xf2, 0x70, 0x3b);
-    if (e == "water") return Color::from_rgba8(0x4f, 0xa3, 0xe8);
-    if (e == "wood") return Color::from_rgba8(0x6c, 0xc0, 0x4a);
-    if (e == "light") return Color::from_rgba8(0xf5, 0xd5, 0x47);
-    if (e == "dark") return Color::from_rgba8(0xa3, 0x6e, 0xe0);
-    return Color::from_rgba8(0xe8, 0xe2, 0xd0);
-}
 
 // The base of every effect object: counts its own age in game time, keeps running while the tree
 // is paused, and frees itself at its end.
@@ -513,7 +504,7 @@ Fx::BurstSpec Fx::element_burst(std::string_view element, double s) {
 }
 
 void Fx::element_hit(Vec2 pos, std::string_view element, double strength) {
-    burst(pos, element_colour(element), element_burst(element, strength));
+    burst(pos, GameData::element_color(element), element_burst(element, strength));
 }
 
 void Fx::ring(Vec2 pos, Color color, double radius, double duration, double width) {
