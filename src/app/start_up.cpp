@@ -17,6 +17,7 @@
 #include "services/sfx.h"
 #include "services/store.h"
 #include "services/ui_theme.h"
+#include "ui/coming_soon_screen.h"
 #include "ui/main.h"
 
 namespace vt {
@@ -53,7 +54,9 @@ void add_singletons(Node* root) {
 //     main.register_screen("home", ...);        // see ui/main.h for the factory's form
 //     main.set_coming_soon(...);                // the coming-soon screen, for unknown names
 //     main.register_mode("autoplay", ...);      // the mode names are Main::DEV_SWITCHES'
-void register_screens(Main& main) { (void)main; }
+void register_screens(Main& main) {
+    main.set_coming_soon(screen_factory<ComingSoonScreen>());
+}
 
 Main* add_main(Node* root) {
     auto main = std::make_unique<Main>();
