@@ -1,0 +1,267 @@
+// Battle: one battle from set-up to result. The root node builds it, calls configure(), connects
+// `finished` and adds it to the tree; from then on it runs itself: it stands the party in the arena,
+// spawns each wave's enemies, lets the active monster aim and launch, turns the physics events of the
+// shot into damage and effects, runs the enemies' countdowns and attacks, moves through the quest's
+// waves and finally emits `finished` once with a BattleResult record.
+//
+// Its pieces: BattleSim (the arena physics, stepped only on the fixed tick while a shot is in
+// flight), BattleUnit (the party on the field), BattleEnemy (the wave's enemies), BattleHud (the
+// interface on canvas layer 5) and BattleRng (`rng`, the only source of game-play draws, used in the
+// order the rules fix so co-op peers stay in step). The class is split by concern over several source
+// files: battle.cpp (set-up, waves, turn loop), battle_aim.cpp (aiming, gauge, launch and their
+// drawings), battle_damage.cpp (the physics events: walls, hits, weak points, ally bumps),
+// battle_attacks.cpp (enemy attacks), battle_enemies.cpp (spawning, deaths, links) and
+// battle_outcome.cpp (wave clear, victory, defeat, retreat). Operations of features that plug in
+// later (ally combos, strike-shot kinds and luck skills, hazards and items, party bonuses, co-op
+// turns) are called at their places in the turn and live in battle_hooks.cpp.
+//
+// Every wait of the battle is a coroutine owned by the battle, on timers that stop while the tree is
+// paused (lessons and the pause menu freeze it); every step that resumes after a wait checks that the
+// battle has not ended before it changes anything, so a retreat during any wait ends the battle once.
+#pragma once
+
+#include <array>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "battle/battle_rng.h"
+#include "battle/sim.h"
+#include "battle/unit.h"
+#include "engine/core/color.h"
+#include "engine/core/records.h"
+#include "engine/render/node2d.h"
+#include "engine/render/rect2.h"
+#include "engine/scene/signal.h"
+#include "engine/scene/task.h"
+
+namespace vt {
+
+class BattleEnemy;
+class BattleHud;
+class BattleGuide;
+class BattleTrail;
+class BattleHand;
+class BattleFloor;
+class BattleLinks;
+struct InputEvent;
+
+class Battle : public Node2D {
+public:
+    enum class State { INTRO, AIM, MOVING, RESOLVING, OVER };
+
+    static constexpr double CRIT_CHANCE = 0.05;
+    static constexpr double WEAK_POINT_MULT = 3.0;
+    static constexpr double MIN_PULL = 14.0;
+    static constexpr double ADVANCE_TIME = 1.1;
+    static constexpr double WEAK_BREAK_BONUS = 0.5;
+    static constexpr double WEAK_SPLASH = 0.25;
+    static constexpr double COMBO_BOOST = 1.3;
+    static constexpr double FRIEND_STACK = 0.25;
+    static constexpr double LASER_HALF = 22.0;
+    static constexpr double CROSS_HALF = 20.0;
+    static constexpr double WAVE_RADIUS = 150.0;
+    static constexpr double WINDUP = 0.7;
+    static constexpr double REPEL_REACH = 70.0;
+    static constexpr double REPEL_PRIORITY = 0.75;
+    static constexpr int LINK_REVIVES = 2;
+    static constexpr int CONTINUE_GEMS = 5;
+    static constexpr double UNIT_RADIUS = 16.0;
+    static constexpr std::array<double, 6> GAUGE_ZONES{0.0, 0.3, 0.55, 0.78, 0.9, 0.96};
+    static constexpr std::array<double, 6> GAUGE_MULT{1.02, 1.05, 1.1, 1.2, 1.3, 1.45};
+    static const std::array<Color, 6> GAUGE_COLORS;
+    static const Color CHAIN_COLOR;
+    static const Color DANGER;
+    static const std::vector<std::string> COACH_ORDER;
+    // Attack kind to its display name ("single" gives "CRUSHING BLOW").
+    static std::string attack_name(std::string_view kind);
+
+    Battle();
+    ~Battle() override;
+
+    // Emitted once, at victory, at a final defeat or at a retreat, with the BattleResult record.
+    Signal<Record> finished;
+
+    // Called once before the battle enters the tree. A seed of 0 or more seeds `rng` with it; a
+    // negative seed seeds it randomly. An empty party is refused (logged): the battle then ends at
+    // once as a retreat when it enters the tree, so no caller waits for ever. Returns false then.
+    bool configure(const Record& q, const Record& party, const Record& coop_info = Record::object(),
+                   int64_t seed_value = -1);
+
+    // --- Public fields, read by the HUD, the other battle features and the developer harness.
+    int64_t weak_hits = 0;
+    Record quest = Record::object();
+    Record party_defs = Record::array();
+    Rect2 arena{0.0, 36.0, 360.0, 468.0};
+    BattleSim sim;
+    BattleRng rng;
+    std::vector<BattleUnit*> units;             // owned by the entity layer; live as long as the battle
+    std::vector<NodeRef<BattleEnemy>> enemies;  // this wave's, dead ones included, in spawn order
+    int wave = 0;
+    int turn = 0;
+    int current = 0;
+    State state = State::INTRO;
+    int64_t team_hp = 0;
+    int64_t team_max_hp = 0;
+    int hits = 0;
+    int max_hits = 0;
+    int64_t total_damage = 0;
+    int continues = 0;
+    int invincible_turns = 0;
+    std::vector<NodeRef<Node>> gimmicks;
+    Record damage_walls = Record::object();
+    int poison_turns = 0;
+    int shield_turns = 0;
+    double heal_mult = 1.0;
+    Record coop = Record::object();
+    bool last_stand = false;
+    BattleHud* hud = nullptr;
+    BattleGuide* guide = nullptr;
+
+    // --- Queries.
+    // Enemies that exist and are not dead, in list order.
+    std::vector<BattleEnemy*> alive_enemies() const;
+    // The alive enemy nearest to p (the earlier one on a tie), or nullptr.
+    BattleEnemy* nearest_enemy(Vec2 p) const;
+    // One alive enemy by one draw modulo their count; nullptr without a draw when none lives.
+    BattleEnemy* _random_enemy();
+    // The unit of the shot in flight (state MOVING only).
+    BattleUnit* mover_unit() const;
+    BattleUnit* active_unit() const;
+    int battle_count() const;
+    const Record& wave_def(int i) const;
+
+    // --- Turn loop.
+    Task<void> _start_wave(int i);
+    Task<void> _begin_turn();
+    Task<void> _resolve_turn();
+    void hud_refresh();
+    // Heals the party pool by amount x heal_mult (truncated); nothing at 0 HP.
+    void heal_team(double amount, Vec2 pos, bool show = true);
+    // Plain party damage (hazards, damaging walls, poison): no element, barrier or random factor.
+    void _hurt_team(int64_t amount, Vec2 pos, std::string_view label = "");
+    // True once the battle has ended (a result was emitted or the battle is over for good).
+    bool ended() const { return _result_sent; }
+
+    // --- Aiming and launch.
+    void toggle_ss();
+    bool is_ss_armed() const { return _ss_armed; }
+    void launch(Vec2 dir, double gauge_override = -1.0);
+    static int gauge_tiers(const BattleUnit& u);
+    static int gauge_tier(double g, const BattleUnit& u);
+    double gauge_value() const;
+    static bool has_guide(const BattleUnit& u) { return u.guide_turns > 0; }
+    // The drag handler (pointer input the interface left), also fed by the developer harness.
+    void _unhandled_input(InputEvent& event) override;
+
+    // --- Damage: one fixed tick's events, in order, and the handlers of each kind.
+    void _handle_events(std::vector<SimEvent>& events);
+    void _on_wall(const SimEvent& ev);
+    void _on_enemy_hit(const SimEvent& ev);
+    void _on_ally_bump(const SimEvent& ev);
+    static double slayer_mult(const BattleUnit& u, const BattleEnemy& e);
+    bool _hits_weak_point(const BattleEnemy& e, const SimEvent& ev) const;
+    void _break_weak_point(BattleEnemy& e, int64_t dealt);
+
+    // --- Enemies.
+    BattleEnemy* _spawn_enemy(const Record& def);
+    void _on_enemy_died(BattleEnemy* e);
+    void _check_links();
+
+    // --- Enemy attacks.
+    std::string _pick_attack(BattleEnemy& e);
+    double _attack_value(BattleEnemy& e, std::string_view kind) const;
+    Task<void> _enemy_attack(NodeRef<BattleEnemy> e, std::string forced = "");
+    void _telegraph(BattleEnemy& e, std::string_view kind, BattleUnit* target);
+    void _impact(Vec2 pos, Color col, std::string_view element, double strength = 1.0);
+    Task<void> _chain_lightning(NodeRef<BattleEnemy> e, BattleUnit* first);
+    void _damage_unit(BattleUnit* u, double amount, std::string_view element);
+    Task<void> _repel(NodeRef<BattleEnemy> e, Color col);
+
+    // --- Outcome.
+    Task<void> _wave_cleared();
+    Task<void> _victory();
+    Task<void> _defeat();
+    void retreat();
+
+    // --- Lessons: queued keys, at most one shown per turn start.
+    void coach(std::string_view key);
+    Task<void> _flush_coach();
+    void _coach_wave(const Record& w);
+
+    // --- Features that plug in here (battle_hooks.cpp).
+    void trigger_combo(BattleUnit* ally);
+    double _fire_strike_shot(BattleUnit* u);
+    void _roll_luck_skill(BattleUnit* u);
+    Node* spawn_gimmick(const Record& def);
+    void _apply_gravity(double delta);
+    Task<void> _apply_wind(BattleUnit* u);
+    void _on_sensor(const SimEvent& ev);
+    void _apply_endgame(BattleUnit* u, const Record& d);
+    void _apply_leader(BattleUnit* u, const Record& lead);
+    int64_t _absorb_lethal(int64_t hp);
+    bool is_coop() const { return coop.is_object() && !coop.empty(); }
+    bool is_my_turn() const;
+    std::string controller(int slot) const;
+    void _coop_send_shot(Vec2 dir, double gauge);
+    Task<void> _coop_sync();
+
+    // --- Frame and tick.
+    void _enter_tree() override;
+    void _ready() override;
+    void _process(double delta) override;
+    void _physics_process(double delta) override;
+
+    // Shot state (public for the harness and tests).
+    double _gauge_t = 0.0;
+    double _gauge_mult = 1.0;
+    bool _ss_armed = false;
+    std::string _ss_kind;
+    bool _force_crit = false;
+    bool _combo_crit = false;
+    bool _bash_pending = false;
+    double _barrage_t = 0.0;
+    int _mines_held = 0;
+    int _warps = 0;
+    std::vector<std::string> _coach_q;
+
+private:
+    friend class BattleHud;
+    void _build_stage();
+    void _spawn_party();
+    void _on_stop();
+    Task<void> _after_stop();
+    Task<void> _advance_scroll(bool quiet = false);
+    Task<void> _launch_strike(NodeRef<BattleUnit> u, Vec2 dir, double speed);
+    void _fire_shot(BattleUnit* u, Vec2 dir, double speed);
+    void _update_aim();
+    void _show_gauge();
+    Record _result(bool win, bool retreated) const;
+    void _emit_result(Record result);
+    Vec2 _arena_point(Vec2 relative) const { return arena.position + relative; }
+    void _next_unit();
+
+    Node2D* _stage = nullptr;
+    BattleFloor* _floor = nullptr;
+    BattleTrail* _trail = nullptr;
+    BattleLinks* _links = nullptr;
+    Node2D* _entity_layer = nullptr;
+    Node2D* _fx_layer = nullptr;
+    BattleHand* _hand = nullptr;
+    BattleUnit* _mover = nullptr;
+    std::vector<BattleUnit*> _triggered;
+    std::set<WallSide> _walls_touched;
+    bool _anti_wall_done = false;
+    std::vector<int> _boosted;  // body ids that gave their boost this shot
+    std::vector<int> _in_gravity;
+    bool _dragging = false;
+    Vec2 _drag_start;
+    Vec2 _drag_now;
+    Vec2 _aim_dir;
+    bool _result_sent = false;
+    bool _refused = false;
+    std::vector<SimEvent> _events;
+};
+
+}  // namespace vt

@@ -1,0 +1,97 @@
+// Battle: the places where features with their own rules plug into the turn: ally combos, strike-shot
+// kinds and luck skills, hazards, panels and items, party bonuses, co-op turns, and lessons. The turn
+// loop calls each of these at its fixed place; where a feature is not in the game yet its operation
+// does the neutral thing and says so, so that feature can arrive without touching the turn loop.
+#include <algorithm>
+
+#include "battle/battle.h"
+#include "battle/enemy.h"
+#include "services/coach.h"
+#include "services/singleton.h"
+
+namespace vt {
+
+// Ally combos are not in the game yet: a bump speeds the shot up and heals, but fires no combo.
+void Battle::trigger_combo(BattleUnit* ally) {
+    if (ally && std::find(_triggered.begin(), _triggered.end(), ally) == _triggered.end())
+        _triggered.push_back(ally);
+}
+
+// Strike-shot kinds are not in the game yet: firing spends the charge and keeps the launch speed.
+double Battle::_fire_strike_shot(BattleUnit* u) {
+    if (!u) return 1.0;
+    _ss_kind = get_str(u->ss, "type");
+    u->reset_ss();
+    return 1.0;
+}
+
+// Luck skills are not in the game yet: no roll, so no draw is made.
+void Battle::_roll_luck_skill(BattleUnit*) {}
+
+// Hazards, panels and items are not in the game yet: nothing is placed (item drops still make their
+// draws, so the battle's draw order already matches the full game's).
+Node* Battle::spawn_gimmick(const Record&) { return nullptr; }
+void Battle::_apply_gravity(double) {}
+Task<void> Battle::_apply_wind(BattleUnit*) { co_return; }
+void Battle::_on_sensor(const SimEvent&) {}
+
+// Party bonuses (constellation, runes, sigils, connect skills, leader skills) are not in the game
+// yet: the units keep their plain stats.
+void Battle::_apply_endgame(BattleUnit*, const Record&) {}
+void Battle::_apply_leader(BattleUnit*, const Record&) {}
+// Without the last-stand sigil the rule is only the floor at 0.
+int64_t Battle::_absorb_lethal(int64_t hp) { return std::max<int64_t>(hp, 0); }
+
+// Co-op turns are not in the game yet: every turn is the local player's.
+bool Battle::is_my_turn() const {
+    if (!is_coop()) return true;
+    return controller(current) == get_str(coop, "me");
+}
+std::string Battle::controller(int slot) const {
+    Record ctl = get_list(coop, "controllers");
+    if (slot >= 0 && slot < static_cast<int>(ctl.size()) && ctl[static_cast<size_t>(slot)].is_string())
+        return ctl[static_cast<size_t>(slot)].get<std::string>();
+    return get_str(coop, "host");
+}
+void Battle::_coop_send_shot(Vec2, double) {}
+Task<void> Battle::_coop_sync() { co_return; }
+
+void Battle::_coach_wave(const Record& w) {
+    if (get_bool(w, "boss")) coach("boss");
+    for (const auto& e : get_list(w, "enemies")) {
+        if (get_int(e, "weak_points", 0) > 0) coach("weak_point");
+        if (get_int(e, "armor", 0) > 0) coach("armor");
+        if (get_int(e, "shield", 0) > 0) coach("shield");
+        if (!get_str(e, "link").empty()) coach("link");
+        if (get_bool(e, "drone")) coach("drone");
+    }
+    if (!get_map(w, "damage_walls").empty()) coach("walls");
+}
+
+Task<void> Battle::_flush_coach() {
+    Coach* c = singleton<Coach>();
+    if (_coach_q.empty()) co_return;
+    if (!c || !c->enabled) {
+        _coach_q.clear();
+        co_return;
+    }
+    // The first queued key in the fixed lesson order that has not been seen yet; the rest wait.
+    std::string pick;
+    for (const std::string& k : COACH_ORDER)
+        if (std::find(_coach_q.begin(), _coach_q.end(), k) != _coach_q.end() && !c->seen(k)) {
+            pick = k;
+            break;
+        }
+    if (pick.empty())
+        for (const std::string& k : _coach_q)
+            if (!c->seen(k)) {
+                pick = k;
+                break;
+            }
+    std::erase_if(_coach_q, [c](const std::string& k) { return c->seen(k); });
+    if (pick.empty()) co_return;
+    std::erase(_coach_q, pick);
+    co_await c->introduce(pick);
+}
+
+}  // namespace vt

@@ -1,0 +1,524 @@
+#include "battle/battle_hud.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/battle.h"
+#include "battle/enemy.h"
+#include "battle/unit.h"
+#include "engine/core/strings.h"
+#include "engine/render/canvas.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/scene/tween.h"
+#include "engine/ui/button.h"
+#include "engine/ui/control.h"
+#include "engine/ui/label.h"
+#include "engine/ui/style_box_flat.h"
+#include "services/fx.h"
+#include "services/game_data.h"
+#include "services/layout.h"
+#include "services/save_game.h"
+#include "services/sfx.h"
+#include "services/singleton.h"
+#include "services/ui_theme.h"
+
+namespace vt {
+
+const std::vector<Color> BattleHud::BOSS_BAR_COLORS{Color::hex("#e84a5f"), Color::hex("#f2a33a"),
+                                                    Color::hex("#f5d547"), Color::hex("#6cc04a"),
+                                                    Color::hex("#4fa3e8"), Color::hex("#a070e8")};
+
+namespace {
+constexpr double CARD_H = 92.0;
+
+int wrap6(int i) { return ((i % 6) + 6) % 6; }
+
+std::unique_ptr<Label> make_label(const std::string& text, int size, Color color, bool small = true) {
+    if (UiTheme* theme = singleton<UiTheme>()) return theme->label(text, size, color, small);
+    auto l = std::make_unique<Label>(text);
+    l->add_theme_color_override("font_color", color);
+    l->add_theme_font_size_override("font_size", size);
+    return l;
+}
+
+// A control that draws through a hook and ignores the pointer.
+Control* drawn(Node* parent, Rect2 rect, std::function<void(Canvas&)> hook, const char* name) {
+    Control* c = parent->make_child<Control>(name);
+    c->set_rect(rect);
+    c->set_mouse_filter(MouseFilter::Ignore);
+    c->draw_hook = std::move(hook);
+    return c;
+}
+}  // namespace
+
+BattleHud::BattleHud() : CanvasLayer(LAYER, "BattleHud") { set_process_mode(ProcessMode::Always); }
+
+Color BattleHud::boss_fill(int n) { return BOSS_BAR_COLORS[static_cast<size_t>(wrap6(n - 1))]; }
+Color BattleHud::boss_back(int n) {
+    if (n <= 1) return Color::hex("#140c1c");
+    return BOSS_BAR_COLORS[static_cast<size_t>(wrap6(n - 2))].darkened(0.45);
+}
+Color BattleHud::hp_color(double f) {
+    if (f > 0.5) return UiTheme::GOOD;
+    if (f > 0.2) return UiTheme::GOLD;
+    return UiTheme::BAD;
+}
+
+void BattleHud::_ready() { _build(); }
+
+void BattleHud::_build() {
+    if (_built || !battle) return;
+    _built = true;
+    Layout* layout = singleton<Layout>();
+    Vec2 screen = layout ? layout->size() : Vec2(360, 640);
+    double top = layout ? layout->safe_top() : 0.0;
+    double margin = layout ? layout->corner_margin() : 0.0;
+    const Rect2& arena = battle->arena;
+    _root = make_child<Control>("HudRoot");
+    _root->set_rect(Rect2(0, 0, screen.x, screen.y));
+    _root->set_mouse_filter(MouseFilter::Ignore);
+
+    drawn(
+        _root, Rect2(0, 0, screen.x, top + 36),
+        [](Canvas& c) { c.draw_rect(Rect2(0, 0, 360, 2000), Color(0.05, 0.04, 0.08, 0.85)); }, "TopBand");
+    battle_label = _root->add_child(make_label("", 10, UiTheme::TEXT));
+    battle_label->set_rect(Rect2(8, top + 4, 200, 14));
+    turn_label = _root->add_child(make_label("", 8, UiTheme::MUTED));
+    turn_label->set_rect(Rect2(8, top + 20, 90, 12));
+    boss_panel = _root->make_child<Control>("BossPanel");
+    boss_panel->set_rect(Rect2(96, top + 4, 212, 28));
+    boss_panel->set_mouse_filter(MouseFilter::Ignore);
+    boss_panel->hide();
+    boss_label = boss_panel->add_child(make_label("", 8, Color::hex("#ffb0b8")));
+    boss_label->set_rect(Rect2(0, 0, 212, 12));
+    _boss_bar = drawn(boss_panel, Rect2(0, 14, 212, 10), nullptr, "BossBar");
+    Button* pause = _root->make_child<Button>("II");
+    pause->set_rect(Rect2(screen.x - 44, top + 4, 36, 28));
+    UiTheme::style_button(pause, UiTheme::PANEL_HI, 10);
+    pause->pressed.connect(this, [this] { open_pause(); });
+    hit_label = _root->add_child(make_label("", 12, UiTheme::GOLD));
+    hit_label->set_rect(Rect2(screen.x - 148, top + 40, 140, 16));
+    hit_label->set_horizontal_alignment(HAlign::Right);
+    hit_label->set_pivot_offset(Vec2(140, 8));
+
+    double bottom = arena.end().y;
+    drawn(
+        _root, Rect2(0, bottom, screen.x, screen.y - bottom),
+        [](Canvas& c) {
+            c.draw_rect(Rect2(0, 0, 360, 400), UiTheme::PANEL.darkened(0.35));
+            c.draw_rect(Rect2(0, 0, 360, 2), UiTheme::INK);
+        },
+        "Dock");
+    Label* tag = _root->add_child(make_label("HP", 8, UiTheme::TEXT));
+    tag->set_rect(Rect2(8, bottom + 6, 24, 10));
+    _hp_bar = drawn(_root, Rect2(32, bottom + 6, screen.x - 40, 9), nullptr, "HpBar");
+    _hp_bar->draw_hook = [this](Canvas& c) {
+        if (!battle) return;
+        double f = static_cast<double>(battle->team_hp) /
+                   static_cast<double>(std::max<int64_t>(battle->team_max_hp, 1));
+        Vec2 s = _hp_bar->size();
+        c.draw_rect(Rect2(0, 0, s.x, s.y), UiTheme::INK);
+        c.draw_rect(Rect2(1, 1, (s.x - 2) * std::clamp(f, 0.0, 1.0), s.y - 2), hp_color(f));
+    };
+    hp_label = _root->add_child(make_label("", 8, UiTheme::TEXT));
+    hp_label->set_rect(Rect2(screen.x - 158, bottom + 18, 150, 10));
+    hp_label->set_horizontal_alignment(HAlign::Right);
+
+    double x0 = 6 + margin, x1 = 354 - margin;
+    double w = (x1 - x0) / 4.0;
+    for (size_t i = 0; i < battle->units.size(); ++i) {
+        Button* card = _root->make_child<Button>("Card");
+        card->set_rect(Rect2(x0 + w * static_cast<double>(i) + 2, bottom + 32, w - 4, CARD_H));
+        card->add_theme_stylebox_override("normal", UiTheme::box(Color(0, 0, 0, 0), Color(0, 0, 0, 0), 0));
+        card->add_theme_stylebox_override("hover", UiTheme::box(Color(0, 0, 0, 0), Color(0, 0, 0, 0), 0));
+        card->add_theme_stylebox_override("pressed", UiTheme::box(Color(0, 0, 0, 0), Color(0, 0, 0, 0), 0));
+        int slot = static_cast<int>(i);
+        card->button_down.connect(this, [this, slot] { _on_card_pressed(slot); });
+        card->draw_hook = [this, slot, card](Canvas& c) {
+            if (!battle || slot >= static_cast<int>(battle->units.size())) return;
+            BattleUnit* u = battle->units[static_cast<size_t>(slot)];
+            Vec2 s = card->size();
+            bool active = slot == battle->current && battle->state != Battle::State::OVER;
+            Color el = GameData::element_color(u->element);
+            c.draw_rect(Rect2(0, 0, s.x, s.y), UiTheme::INK);
+            c.draw_rect(Rect2(2, 2, s.x - 4, s.y - 4), el.darkened(active ? 0.35 : 0.6));
+            if (active) {
+                double p = 0.5 + 0.5 * std::sin(_clock * 6.0);
+                c.draw_rect(Rect2(0, 0, s.x, s.y), Color(1, 1, 1, 0.5 + 0.5 * p), false, 2);
+            }
+            if (GameData* gd = singleton<GameData>()) {
+                const TextureRegion& fr = gd->sprite_anim(u->form_id(), _clock, u->sprite_phase());
+                if (fr) c.draw_texture_rect(fr, Rect2(s.x / 2 - 24, 6, 48, 48));
+            }
+            bool ready = u->ss_ready();
+            bool armed = active && battle->is_ss_armed();
+            if (ready) {
+                double g = 0.5 + 0.5 * std::sin(_clock * 8.0);
+                c.draw_rect(Rect2(4, 58, s.x - 8, 12),
+                            (armed ? Color(1, 1, 1) : UiTheme::GOLD).with_alpha(0.25 + 0.25 * g));
+            }
+        };
+        Label* lv = card->add_child(make_label(format("LV%d", battle->units[i]->level), 6, UiTheme::TEXT));
+        lv->set_rect(Rect2(4, 4, 40, 8));
+        Label* ss = card->add_child(make_label("", 8, UiTheme::MUTED));
+        ss->set_name("SS");
+        ss->set_rect(Rect2(0, 60, w - 4, 10));
+        ss->set_horizontal_alignment(HAlign::Center);
+        Label* mv = card->add_child(make_label("", 6, UiTheme::TEXT));
+        mv->set_name("Move");
+        mv->set_rect(Rect2(0, 76, w - 4, 10));
+        mv->set_horizontal_alignment(HAlign::Center);
+        _cards.push_back(card);
+    }
+
+    _banner_strip = drawn(
+        _root, Rect2(0, arena.center().y - 24, screen.x, 48),
+        [](Canvas& c) { c.draw_rect(Rect2(0, 0, 360, 48), Color(0.05, 0.04, 0.08, 0.75)); }, "Banner");
+    _banner_strip->hide();
+    banner_label = _banner_strip->add_child(make_label("", 16, UiTheme::GOLD));
+    banner_label->set_rect(Rect2(0, 14, screen.x, 20));
+    banner_label->set_horizontal_alignment(HAlign::Center);
+    small_banner = _root->add_child(make_label("", 8, UiTheme::TEXT));
+    small_banner->set_rect(Rect2(10, arena.position.y + 10, screen.x - 20, 12));
+    small_banner->set_horizontal_alignment(HAlign::Center);
+    small_banner->hide();
+    _hint_box = drawn(
+        _root, Rect2(20, arena.position.y + 28, 320, 30),
+        [](Canvas& c) {
+            c.draw_rect(Rect2(0, 0, 320, 30), Color(0.05, 0.04, 0.08, 0.85));
+            c.draw_rect(Rect2(0, 0, 320, 30), UiTheme::GOLD, false, 2);
+        },
+        "Hint");
+    _hint_box->hide();
+    hint_label = _hint_box->add_child(make_label("", 8, UiTheme::TEXT));
+    hint_label->set_rect(Rect2(8, 8, 304, 14));
+    hint_label->set_autowrap(true);
+    refresh();
+}
+
+void BattleHud::refresh() {
+    if (!_built || !battle) return;
+    battle_label->set_text(format("BATTLE %d/%d", battle->wave + 1, std::max(battle->battle_count(), 1)));
+    turn_label->set_text(format("TURN %d", battle->turn));
+    hp_label->set_text(format("%lld / %lld", static_cast<long long>(battle->team_hp),
+                              static_cast<long long>(battle->team_max_hp)));
+    for (size_t i = 0; i < _cards.size() && i < battle->units.size(); ++i) {
+        BattleUnit* u = battle->units[i];
+        bool active = static_cast<int>(i) == battle->current;
+        bool armed = active && battle->is_ss_armed();
+        if (auto* ss = dynamic_cast<Label*>(_cards[i]->find_child("SS", false))) {
+            if (!u->ss_ready()) {
+                ss->set_text(format("SS %d", u->ss_charge));
+                ss->add_theme_color_override("font_color", UiTheme::MUTED);
+            } else {
+                ss->set_text(u->ss_is_stage2() ? "GO+" : "GO!");
+                ss->add_theme_color_override("font_color", armed ? Color(1, 1, 1) : UiTheme::GOLD);
+            }
+        }
+        if (auto* mv = dynamic_cast<Label*>(_cards[i]->find_child("Move", false))) {
+            if (battle->is_coop()) {
+                std::string who = battle->controller(static_cast<int>(i));
+                mv->set_text(who);
+            } else {
+                mv->set_text(u->pierces() ? "PIERCE" : "BOUNCE");
+            }
+            mv->add_theme_color_override("font_color", GameData::element_color(u->element).lightened(0.3));
+        }
+    }
+    refresh_boss();
+}
+
+void BattleHud::refresh_boss() {
+    if (!_built || !battle) return;
+    BattleEnemy* boss = nullptr;
+    for (auto& e : battle->enemies)
+        if (e && e->is_boss && !e->dead) boss = e.get();
+    if (!boss) {
+        boss_panel->hide();
+        return;
+    }
+    boss_panel->show();
+    int n = boss->total_bars();
+    boss_label->set_text(format("%s  x%d", to_upper(boss->shown_name()), n));
+    double f = static_cast<double>(boss->hp) / static_cast<double>(std::max<int64_t>(boss->bar_max, 1));
+    Color fill = boss_fill(n), back = boss_back(n);
+    _boss_bar->draw_hook = [this, f, fill, back](Canvas& c) {
+        Vec2 s = _boss_bar->size();
+        c.draw_rect(Rect2(0, 0, s.x, s.y), UiTheme::INK);
+        c.draw_rect(Rect2(1, 1, s.x - 2, s.y - 2), back);
+        c.draw_rect(Rect2(1, 1, (s.x - 2) * std::clamp(f, 0.0, 1.0), s.y - 2), fill);
+    };
+}
+
+void BattleHud::show_hits(int n) {
+    if (!_built || n < 2) return;
+    hit_label->set_text(format("%d HITS!", n));
+    hit_label->set_scale(Vec2(1.25, 1.25));
+    auto tw = create_tween();
+    NodeRef<Node> self(this);
+    Label* l = hit_label;
+    tw->tween_value<Vec2>(
+        [self, l](const Vec2& s) {
+            if (self) l->set_scale(s);
+        },
+        Vec2(1.25, 1.25), Vec2(1, 1), 0.12);
+}
+
+void BattleHud::hide_hits() {
+    if (!_built) return;
+    auto t = tree() ? tree()->create_timer(0.6) : nullptr;
+    if (!t) return;
+    t->timeout.connect(this, [this] { hit_label->set_text(""); });
+}
+
+Task<void> BattleHud::banner(std::string text, Color color, double hold) {
+    if (!_built) co_return;
+    banner_label->set_text(text);
+    banner_label->add_theme_color_override("font_color", color);
+    _banner_strip->show();
+    _banner_strip->set_modulate(Color(1, 1, 1, 0));
+    Vec2 home = _banner_strip->position();
+    Control* strip = _banner_strip;
+    auto tw = create_tween();
+    tw->set_parallel();
+    tw->tween_value<double>([strip](double a) { strip->set_modulate(Color(1, 1, 1, a)); }, 0.0, 1.0, 0.15);
+    tw->tween_value<Vec2>([strip](const Vec2& p) { strip->set_position(p); }, home - Vec2(60, 0), home, 0.2)
+        .set_trans(Trans::Back)
+        .set_ease(EaseType::Out);
+    tw->chain().tween_interval(hold);
+    tw->tween_value<double>([strip](double a) { strip->set_modulate(Color(1, 1, 1, a)); }, 1.0, 0.0, 0.2);
+    co_await tw->finished;
+    strip->hide();
+    strip->set_position(home);
+}
+
+void BattleHud::banner_small(std::string text, Color color) {
+    if (!_built) return;
+    small_banner->set_text(std::move(text));
+    small_banner->add_theme_color_override("font_color", color.lightened(0.3));
+    small_banner->show();
+    small_banner->set_modulate(Color(1, 1, 1, 1));
+    _small_left = 1.3;
+}
+
+void BattleHud::hint(std::string text) {
+    if (!_built) return;
+    hint_label->set_text(text);
+    if (text.empty())
+        _hint_box->hide();
+    else
+        _hint_box->show();
+}
+
+void BattleHud::_process(double delta) {
+    _clock += delta;
+    if (_small_left > 0.0 && small_banner) {
+        _small_left -= delta;
+        small_banner->set_modulate(Color(1, 1, 1, std::clamp(_small_left / 0.3, 0.0, 1.0)));
+        if (_small_left <= 0.0) small_banner->hide();
+    }
+}
+
+void BattleHud::_on_card_pressed(int slot) {
+    if (!battle || dialog) return;
+    if (slot == battle->current) {
+        battle->toggle_ss();
+        return;
+    }
+    BattleUnit* u = battle->units[static_cast<size_t>(slot)];
+    if (u->ss_ready()) {
+        banner_small(format("%s fires on its turn", get_str(u->form, "name")), Color::hex("#fff4b0"));
+        if (Sfx* sfx = singleton<Sfx>()) sfx->play("error", 0.4);
+    }
+}
+
+Task<void> BattleHud::ss_cutin(BattleUnit* u) {
+    if (!_built || !u) co_return;
+    const Rect2& arena = battle->arena;
+    Color el = GameData::element_color(u->element);
+    std::string form_id = u->form_id();
+    Control* band = _root->make_child<Control>("SsCutin");
+    band->set_rect(Rect2(360, arena.center().y - 60, 360, 120));
+    band->set_mouse_filter(MouseFilter::Ignore);
+    double* clock = &_clock;
+    band->draw_hook = [el, form_id, clock](Canvas& c) {
+        c.draw_rect(Rect2(0, 0, 360, 120), Color(0.04, 0.03, 0.06, 0.95));
+        c.draw_rect(Rect2(0, 0, 360, 4), el);
+        c.draw_rect(Rect2(0, 116, 360, 4), el);
+        for (int i = 0; i < 6; ++i) {
+            double x = std::fmod(*clock * 900.0 + i * 67.0, 420.0) - 60.0;
+            c.draw_rect(Rect2(360 - x, 16 + i * 16, 40, 2), el.with_alpha(0.5));
+        }
+        if (GameData* gd = singleton<GameData>()) {
+            auto tex = gd->sprite_for(form_id);
+            if (tex) c.draw_texture_rect(TextureRegion(tex), Rect2(8, 4, 112, 112));
+        }
+    };
+    Label* name =
+        band->add_child(make_label(to_upper(get_str(u->ss, "name", "Strike Shot")), 12, el.lightened(0.4)));
+    name->set_rect(Rect2(124, 44, 230, 16));
+    Label* sub = band->add_child(make_label("STRIKE SHOT!", 8, UiTheme::TEXT));
+    sub->set_rect(Rect2(124, 66, 230, 10));
+    if (Sfx* sfx = singleton<Sfx>()) sfx->play("ss_ready", 0.8);
+    auto tw = create_tween();
+    tw->tween_value<double>([band](double x) { band->set_position(Vec2(x, band->position().y)); }, 360.0, 0.0,
+                            0.18);
+    tw->tween_interval(0.45);
+    tw->tween_value<double>([band](double x) { band->set_position(Vec2(x, band->position().y)); }, 0.0,
+                            -360.0, 0.15);
+    co_await tw->finished;
+    band->queue_free();
+}
+
+Task<void> BattleHud::boss_cutin(BattleEnemy* e, std::string attack) {
+    if (!_built || !e) co_return;
+    const Rect2& arena = battle->arena;
+    Color el = GameData::element_color(e->element);
+    Control* band = _root->make_child<Control>("BossCutin");
+    band->set_rect(Rect2(360, arena.center().y - 70, 360, 140));
+    band->set_mouse_filter(MouseFilter::Ignore);
+    TextureRegion pic;
+    if (GameData* gd = singleton<GameData>()) {
+        if (!e->skin.empty()) pic = gd->boss_frame(e->skin, e->element, "attack", 1);
+        if (!pic) {
+            std::string img = format("assets/monsters/boss_%s_%s.png", get_str(e->form, "arch"), e->element);
+            auto t = GameData::texture(img);
+            pic = t ? TextureRegion(t) : TextureRegion(gd->sprite_for(get_str(e->form, "id")));
+        }
+    }
+    double* clock = &_clock;
+    band->draw_hook = [el, pic, clock](Canvas& c) {
+        c.draw_rect(Rect2(0, 0, 360, 140), Color::hex("#3a0a12").with_alpha(0.95));
+        double off = std::fmod(*clock * 60.0, 12.0);
+        for (int i = -1; i < 32; ++i) {
+            double x = i * 12.0 + off;
+            Vec2 top[3] = {Vec2(x, 0), Vec2(x + 12, 0), Vec2(x + 6, 8)};
+            Vec2 bot[3] = {Vec2(x, 140), Vec2(x + 12, 140), Vec2(x + 6, 132)};
+            c.draw_polygon(std::span<const Vec2>(top, 3), Color::hex("#e84a5f"));
+            c.draw_polygon(std::span<const Vec2>(bot, 3), Color::hex("#e84a5f"));
+        }
+        if (pic) {
+            Vec2 s = pic.size();
+            double k = 148.0 / std::max(s.x, s.y);
+            double tremble = std::sin(*clock * 40.0) * 1.5;
+            c.draw_texture_rect(pic, Rect2(360 - 8 - s.x * k + tremble, 70 - s.y * k / 2, s.x * k, s.y * k));
+        }
+        c.draw_rect(Rect2(0, 4, 4, 132), el);
+    };
+    Label* boss_name = band->add_child(
+        make_label(truncate_code_points(to_upper(e->shown_name()), 22), 6, Color::hex("#ffb0b8")));
+    boss_name->set_rect(Rect2(12, 36, 196, 10));
+    int size = 16;
+    Label* atk = band->add_child(make_label(attack, size, Color::hex("#fff4b0")));
+    atk->set_rect(Rect2(12, 52, 196, 24));
+    while (size > 8 && atk->text_size().x > 196) {
+        size -= 2;
+        atk->add_theme_font_size_override("font_size", size);
+    }
+    Label* inc = band->add_child(make_label("INCOMING!", 8, UiTheme::BAD));
+    inc->set_rect(Rect2(12, 84, 196, 10));
+    if (Sfx* sfx = singleton<Sfx>()) sfx->play("warning", 0.7);
+    if (Fx* fx = singleton<Fx>()) fx->flash(UiTheme::BAD, 0.35, 0.3);
+    auto tw = create_tween();
+    tw->tween_value<double>([band](double x) { band->set_position(Vec2(x, band->position().y)); }, 360.0, 0.0,
+                            0.22)
+        .set_trans(Trans::Back)
+        .set_ease(EaseType::Out);
+    tw->tween_interval(0.6);
+    tw->tween_value<double>([band](double x) { band->set_position(Vec2(x, band->position().y)); }, 0.0,
+                            -360.0, 0.18);
+    co_await tw->finished;
+    if (Fx* fx = singleton<Fx>()) fx->shake(8);
+    band->queue_free();
+}
+
+Control* BattleHud::_open_dialog(const std::string& title) {
+    Layout* layout = singleton<Layout>();
+    Vec2 screen = layout ? layout->size() : Vec2(360, 640);
+    Control* dim = _root->make_child<Control>("Dialog");
+    dim->set_rect(Rect2(0, 0, screen.x, screen.y));
+    dim->set_mouse_filter(MouseFilter::Stop);
+    dim->draw_hook = [screen](Canvas& c) {
+        c.draw_rect(Rect2(0, 0, screen.x, screen.y), Color(0, 0, 0, 0.6));
+    };
+    double y = battle ? battle->arena.center().y - 90 : 200;
+    Control* panel = dim->make_child<Control>("Panel");
+    panel->set_rect(Rect2(40, y, 280, 190));
+    panel->set_mouse_filter(MouseFilter::Ignore);
+    panel->draw_hook = [](Canvas& c) {
+        c.draw_rect(Rect2(0, 0, 280, 190), UiTheme::INK);
+        c.draw_rect(Rect2(2, 2, 276, 186), UiTheme::PANEL);
+    };
+    Label* t = panel->add_child(make_label(title, 10, UiTheme::GOLD));
+    t->set_rect(Rect2(10, 12, 260, 30));
+    t->set_horizontal_alignment(HAlign::Center);
+    t->set_autowrap(true);
+    dialog = dim;
+    _dialog_choice = -1;
+    return panel;
+}
+
+Button* BattleHud::_dialog_button(const std::string& text, Color color, double y) {
+    Control* panel = dialog ? dynamic_cast<Control*>(dialog->find_child("Panel", false)) : nullptr;
+    if (!panel) return nullptr;
+    Button* b = panel->make_child<Button>(text);
+    b->set_rect(Rect2(30, y, 220, 30));
+    UiTheme::style_button(b, color, 10);
+    return b;
+}
+
+Task<bool> BattleHud::ask_continue() {
+    if (!_built) co_return false;
+    _open_dialog("DEFEATED\nContinue the fight?");
+    SaveGame* sg = singleton<SaveGame>();
+    int64_t gems = sg ? get_int(sg->data, "gems", 0) : 0;
+    Button* revive = _dialog_button(format("Revive (%d gems)", Battle::CONTINUE_GEMS), UiTheme::GOOD, 60);
+    Button* give_up = _dialog_button("Give up", UiTheme::PANEL_HI, 100);
+    revive->set_disabled(gems < Battle::CONTINUE_GEMS);
+    revive->pressed.connect(this, [this] { _dialog_choice = 1; });
+    give_up->pressed.connect(this, [this] { _dialog_choice = 0; });
+    while (_dialog_choice < 0) co_await next_frame();
+    bool yes = _dialog_choice == 1;
+    if (yes && !(sg && sg->spend_gems(Battle::CONTINUE_GEMS))) yes = false;
+    if (Sfx* sfx = singleton<Sfx>()) sfx->play("confirm", 0.6);
+    dialog->queue_free();
+    dialog = nullptr;
+    co_return yes;
+}
+
+void BattleHud::open_pause() {
+    if (!battle || battle->state == Battle::State::OVER || dialog) return;
+    if (Sfx* sfx = singleton<Sfx>()) sfx->play("click", 0.6);
+    if (tree()) tree()->set_paused(true);
+    _open_dialog("PAUSED\n" + get_str(battle->quest, "name"));
+    SaveGame* sg = singleton<SaveGame>();
+    Button* resume = _dialog_button("Resume", UiTheme::GOOD, 52);
+    auto setting_on = [sg](const char* key) {
+        return sg ? get_bool(get_map(sg->data, "settings"), key, true) : true;
+    };
+    Button* music = _dialog_button("Music", UiTheme::PANEL_HI, 88);
+    music->set_toggle_mode(true);
+    music->set_pressed_no_signal(setting_on("music"));
+    Button* sound = _dialog_button("Sound effects", UiTheme::PANEL_HI, 120);
+    sound->set_toggle_mode(true);
+    sound->set_pressed_no_signal(setting_on("sfx"));
+    Button* back = _dialog_button("Retreat", UiTheme::BAD, 152);
+    auto close = [this] {
+        if (tree()) tree()->set_paused(false);
+        if (dialog) dialog->queue_free();
+        dialog = nullptr;
+    };
+    resume->pressed.connect(this, close);
+    music->toggled.connect(this, [sg](bool on) {
+        if (sg) sg->set_setting("music", Record(on));
+    });
+    sound->toggled.connect(this, [sg](bool on) {
+        if (sg) sg->set_setting("sfx", Record(on));
+    });
+    back->pressed.connect(this, [this, close] {
+        close();
+        if (battle) battle->retreat();
+    });
+}
+
+}  // namespace vt
