@@ -55,7 +55,9 @@ const char* Button::font_color_name() const {
         case DrawMode::Pressed: return "font_pressed_color";
         case DrawMode::HoverPressed: return "font_hover_pressed_color";
         case DrawMode::Hover: return "font_hover_color";
-        default: return has_focus() ? "font_focus_color" : "font_color";
+        // A focused button keeps its normal colour unless it overrides the focus colour itself,
+        // so a recoloured tab does not change colour once tapped.
+        default: return has_focus() && has_theme_color_override("font_focus_color") ? "font_focus_color" : "font_color";
     }
 }
 

@@ -1,6 +1,7 @@
 // Button: a BaseButton with a text (translated unless switched off) and an optional icon, drawn on
 // the theme's style box for its state ("normal", "hover", "pressed", "disabled", with "focus" on
-// top while focused) in the font colour of that state. The minimum size fits the style's margins
+// top while focused) in the font colour of that state (focus keeps the normal colour unless the
+// button overrides "font_focus_color" itself). The minimum size fits the style's margins
 // around the icon and the text; text may be clipped to the button instead of widening it.
 #pragma once
 

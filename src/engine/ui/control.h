@@ -114,6 +114,7 @@ public:
     void add_theme_font_size_override(const std::string& name, int size);
     void add_theme_constant_override(const std::string& name, int v);
     void remove_theme_color_override(const std::string& name);
+    bool has_theme_color_override(std::string_view name) const { return _color_over.find(name) != _color_over.end(); }
     std::shared_ptr<StyleBox> get_theme_stylebox(std::string_view name) const;
     Color get_theme_color(std::string_view name, Color fallback = Color()) const;
     std::shared_ptr<Font> get_theme_font(std::string_view name = "font") const;

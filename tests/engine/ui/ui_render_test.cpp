@@ -69,6 +69,10 @@ TEST_F(RenderTest, ButtonFontColourFollowsTheState) {
         return n;
     };
     EXPECT_GT(count(frame(), Color(1, 1, 0)), 10);
+    b->grab_focus();
+    EXPECT_GT(count(frame(), Color(1, 1, 0)), 10) << "a recoloured button keeps its colour when focused";
+    b->add_theme_color_override("font_focus_color", Color(1, 0, 1));
+    EXPECT_GT(count(frame(), Color(1, 0, 1)), 10);
     b->set_disabled(true);
     Image img = frame();
     EXPECT_EQ(count(img, Color(1, 1, 0)), 0);
