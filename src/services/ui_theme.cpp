@@ -66,7 +66,10 @@ void UiTheme::_ready() {
 }
 
 void UiTheme::_exit_tree() {
+    // Leave no trace in the engine's globals once the service is gone (tests build many).
     if (Theme::project() == _theme) Theme::set_project(nullptr);
+    if (_global_fallback && Font::global_fallback() == _global_fallback) Font::set_global_fallback(nullptr);
+    _global_fallback.reset();
 }
 
 void UiTheme::_build_theme() {
@@ -166,11 +169,12 @@ void UiTheme::set_script_fonts(std::string_view code) {
     if (_system_default) {
         auto def = _system_default->copy_with(_system_default->options());
         def->set_fallbacks(_fonts(_script_fonts.system));
-        Font::set_global_fallback(def);
+        _global_fallback = def;
     } else {
         auto chain = _fonts(_script_fonts.system);
-        Font::set_global_fallback(chain.empty() ? nullptr : chain.front());
+        _global_fallback = chain.empty() ? nullptr : chain.front();
     }
+    Font::set_global_fallback(_global_fallback);
 }
 
 }  // namespace vt

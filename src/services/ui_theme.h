@@ -114,6 +114,7 @@ private:
     std::shared_ptr<Font> _body;
     std::shared_ptr<Font> _system_default;  // remembered at the first set_script_fonts
     bool _system_default_taken = false;
+    std::shared_ptr<Font> _global_fallback;  // what set_script_fonts made the global fallback
     std::shared_ptr<Theme> _theme;
     std::map<std::string, std::shared_ptr<Font>> _loaded;  // fallback fonts by path and options
     ScriptFonts _script_fonts;

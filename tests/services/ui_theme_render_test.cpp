@@ -64,6 +64,14 @@ TEST_F(UiThemeRenderTest, ThemeFontsAndTheProjectTheme) {
     UiTheme::style_button(&b, UiTheme::BAD, 12);
     EXPECT_EQ(b.get_theme_font_size(), 12);
     EXPECT_EQ(std::dynamic_pointer_cast<StyleBoxFlat>(b.get_theme_stylebox("normal"))->bg_color(), UiTheme::BAD);
+
+    // Gone, the service leaves the engine's globals as it found them.
+    theme->set_script_fonts("zh");
+    EXPECT_NE(Font::global_fallback(), nullptr);
+    auto kept = theme->theme();
+    tree.root()->remove_child(theme);
+    EXPECT_NE(Theme::project(), kept);
+    EXPECT_EQ(Font::global_fallback(), nullptr);
 }
 
 TEST_F(UiThemeRenderTest, KoreanAndChineseTextDrawThroughTheFallbacks) {
