@@ -13,13 +13,6 @@
 namespace vt::content {
 namespace {
 
-std::string listing(const std::vector<std::string>& problems) {
-    std::string out;
-    for (size_t i = 0; i < problems.size() && i < 40; ++i) out += "\n  " + problems[i];
-    if (problems.size() > 40) out += vt::format("\n  ... and %d more", int(problems.size() - 40));
-    return out;
-}
-
 // Sum of an enemy's HP bars.
 double total_hp(const Record& enemy) {
     const Record& hp = get_ref(enemy, "hp");

@@ -12,14 +12,6 @@
 namespace vt::content {
 namespace {
 
-// Joins a list of problems so a failing check names every offender at once.
-std::string listing(const std::vector<std::string>& problems) {
-    std::string out;
-    for (size_t i = 0; i < problems.size() && i < 40; ++i) out += "\n  " + problems[i];
-    if (problems.size() > 40) out += vt::format("\n  ... and %d more", int(problems.size() - 40));
-    return out;
-}
-
 bool known_ability(const std::string& key) {
     if (ABILITIES.count(key)) return true;
     // slayer_<element>_<grade>

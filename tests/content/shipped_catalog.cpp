@@ -100,6 +100,13 @@ std::vector<std::string> ShippedCatalog::display_texts() const {
     return out;
 }
 
+std::string listing(const std::vector<std::string>& problems) {
+    std::string out;
+    for (size_t i = 0; i < problems.size() && i < 40; ++i) out += "\n  " + problems[i];
+    if (problems.size() > 40) out += "\n  ... and " + std::to_string(problems.size() - 40) + " more";
+    return out;
+}
+
 std::optional<std::pair<int, int>> png_size(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return std::nullopt;

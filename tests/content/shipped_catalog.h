@@ -44,6 +44,9 @@ private:
 // The text of a string value, "" for anything else.
 inline std::string text_of(const Record& v) { return v.is_string() ? v.get<std::string>() : std::string(); }
 
+// Joins a list of problems so a failing check names every offender at once (the first 40).
+std::string listing(const std::vector<std::string>& problems);
+
 // Width and height of a PNG file from its header; nullopt when the file is missing or no PNG.
 std::optional<std::pair<int, int>> png_size(const std::string& path);
 
