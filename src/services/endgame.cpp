@@ -52,7 +52,12 @@ Record Endgame::add_rune(std::string_view type, int64_t grade) {
     auto* save = singleton<SaveGame>();
     if (!save) return Record::object();
     Record& data = save->data;
+    // A document whose counter is missing or behind its newest rune (an older or damaged save) must
+    // not reuse a uid: then, and only then, the counter is worked out again from every rune.
     int64_t uid = std::max<int64_t>(get_int(data, "next_rune", 1), 1);
+    const Record& owned = document_list("runes");
+    if (!owned.empty() && (!has_key(data, "next_rune") || get_int(owned.back(), "uid") >= uid))
+        for (const Record& r : owned) uid = std::max(uid, get_int(r, "uid") + 1);
     Record r{{"uid", uid}, {"type", std::string(type)}, {"grade", std::clamp<int64_t>(grade, 0, MAX_GRADE)}};
     data["next_rune"] = uid + 1;
     Record& list = data["runes"];

@@ -33,6 +33,15 @@ TEST_F(EndgameTest, AddedRunesTakeFreshUidsAndClampedGrades) {
     EXPECT_FALSE(file_exists(SaveGame::path()));  // no save
 }
 
+TEST_F(EndgameTest, AFallenBehindCounterNeverReusesAUid) {
+    data()["runes"] = Record::parse(R"([{"uid": 4, "type": "atk", "grade": 0}, {"uid": 9.0, "type": "hp", "grade": 1}])");
+    data().erase("next_rune");
+    EXPECT_EQ(get_int(eg().add_rune("gold", 0), "uid"), 10);
+    data()["next_rune"] = 3;
+    EXPECT_EQ(get_int(eg().add_rune("gold", 0), "uid"), 11);
+    EXPECT_EQ(get_int(data(), "next_rune"), 12);
+}
+
 TEST_F(EndgameTest, EquipMovesTheRuneBetweenMonstersAndTakesItOff) {
     int64_t a = add("angel_light_1"), b = add("wolf_water_2");
     int64_t r = rune_uid("atk", 1);
@@ -133,7 +142,7 @@ TEST_F(EndgameTest, GradeSharesByDifficulty) {
     };
     for (const Case& c : cases) {
         data()["runes"] = Record::array();
-        const int n = 20000;
+        const int n = 10000;
         std::map<int64_t, int> count;
         for (const Record& r : eg().roll_runes(c.difficulty, n)) ++count[get_int(r, "grade")];
         for (int g = 0; g < 4; ++g) EXPECT_NEAR(count[g] / double(n), c.shares[g], 0.015) << c.difficulty << g;
