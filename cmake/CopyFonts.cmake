@@ -1,14 +1,19 @@
 # Copies the fonts the game uses into the packaged data folder (run with cmake -P at build time).
 # Inputs: SRC (the checkout) and DEST (the build folder). The npm font packages come from
-# tools/setup; the CJK collection comes from Debian's fonts-noto-cjk. A missing source is skipped
-# with a note: the CJK fallbacks are optional, and the game logs a missing main font itself.
+# tools/setup; the CJK collection comes from Debian's fonts-noto-cjk and the pixel CJK font from
+# fonts-unifont. A missing source is skipped with a note: the CJK fallbacks are optional, and the
+# game logs a missing main font itself.
 set(npm "${SRC}/third_party/npm/node_modules/@expo-google-fonts")
 set(cjk "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")
+# GNU Unifont (fonts-unifont) is a pixel font with Chinese and Korean glyphs: the crisp CJK fallback.
+set(pixel_cjk "/usr/share/fonts/opentype/unifont/unifont.otf")
 set(pairs
   "${npm}/press-start-2p/400Regular/PressStart2P_400Regular.ttf|PressStart2P-Regular.ttf"
   "${npm}/pixelify-sans/400Regular/PixelifySans_400Regular.ttf|PixelifySans.ttf"
   "${cjk}|cjk_zh_body.ttf"
-  "${cjk}|cjk_ko_body.ttf")
+  "${cjk}|cjk_ko_body.ttf"
+  "${pixel_cjk}|cjk_zh.ttf"
+  "${pixel_cjk}|cjk_ko.ttf")
 file(MAKE_DIRECTORY "${DEST}/assets/fonts")
 foreach(pair ${pairs})
   string(REPLACE "|" ";" parts "${pair}")
