@@ -97,5 +97,18 @@ TEST_F(UiThemeRenderTest, KoreanAndChineseTextDrawThroughTheFallbacks) {
     EXPECT_EQ(inked(img, 10, 200, 350, 300), 0);
 }
 
+TEST_F(UiThemeRenderTest, EnglishSmallTextFallsBackToTheCrispChinesePixelFont) {
+    if (!file_exists(data_path("assets/fonts/cjk_zh.ttf"))) GTEST_SKIP() << "no pixel CJK font in the build folder";
+    theme->set_script_fonts("en");
+    const Font* f = theme->font_small()->resolve(U'中');
+    ASSERT_NE(f, nullptr);
+    EXPECT_NE(f->path().find("cjk_zh.ttf"), std::string::npos);
+    EXPECT_FALSE(f->options().antialiased);
+    auto* l = tree.root()->add_child(theme->label("中文", 16, Color(1, 1, 1), true));
+    l->set_rect(Rect2(10, 100, 150, 30));
+    window.draw(tree.root());
+    EXPECT_GT(inked(window.read_frame(), 10, 100, 160, 130), 20);
+}
+
 }  // namespace
 }  // namespace vt
