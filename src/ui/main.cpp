@@ -10,7 +10,11 @@
 #include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
 #include "engine/scene/scene_tree.h"
+#include "services/missions.h"
+#include "services/net.h"
+#include "services/progress.h"
 #include "services/save_game.h"
+#include "services/sfx.h"
 #include "services/singleton.h"
 #include "services/ui_theme.h"
 
@@ -111,6 +115,145 @@ void Main::go_to(const std::string& name, NavArgs args) {
     _screen = NodeRef<Node>(screen.get());
     // The screen's set-up runs here and may itself call go_to: _screen then names the newer view.
     add_child(std::move(screen));
+}
+
+// Quests and battles ----------------------------------------------------------------------------
+
+bool Main::start_quest(const Record& q, const Record& helper) {
+    auto* save = singleton<SaveGame>();
+    auto* progress = singleton<Progress>();
+    if (!save) return false;
+    // A library run is counted before the stamina is spent, so the one save of spend_stamina
+    // keeps both: a battle that is lost, left or never finished cannot hand the run back.
+    bool library = progress && progress->is_library_run(q);
+    Record library_before = get_ref(save->data, "library");
+    if (library) progress->use_library();
+    if (!save->spend_stamina(progress ? progress->quest_stamina(q) : 0)) {
+        if (library) {
+            if (library_before.is_null()) save->data.erase("library");
+            else save->data["library"] = library_before;
+        }
+        return false;
+    }
+    Record party = save->party_defs();
+    bool has_helper = helper.is_object() && !helper.empty();
+    if (has_helper) {
+        while (party.size() > 3) party.erase(party.end() - 1);
+        party.push_back(helper);
+    }
+    BattleSetup setup;
+    setup.quest = q;
+    setup.party = std::move(party);
+    NodeRef<Node> self(this);
+    Record quest = q, kept_helper = has_helper ? helper : Record::object();
+    _open_battle(setup, [self, quest, kept_helper](Record result) {
+        if (auto* m = static_cast<Main*>(self.get())) m->spawn(m->_on_battle_finished(std::move(result), quest, kept_helper));
+    });
+    return true;
+}
+
+void Main::start_coop(const Record& q, const Record& party, const Record& info, uint64_t seed, bool is_host) {
+    auto* save = singleton<SaveGame>();
+    auto* progress = singleton<Progress>();
+    // The lobby lets only a host with enough stamina start; guests pay nothing.
+    if (is_host && save && progress) (void)save->spend_stamina(progress->quest_stamina(q));
+    BattleSetup setup;
+    setup.quest = q.is_object() ? q : Record::object();
+    setup.quest["coop"] = true;
+    setup.party = party;
+    setup.coop_info = info;
+    setup.seed = seed;
+    setup.is_host = is_host;
+    NodeRef<Node> self(this);
+    Record quest = setup.quest, room = info;
+    _open_battle(setup, [self, quest, room](Record result) {
+        if (auto* net = singleton<Net>()) net->coop_close();
+        auto* m = static_cast<Main*>(self.get());
+        if (!m) return;
+        if (get_bool(result, "win")) m->_coop_affinity(room);
+        m->spawn(m->_on_battle_finished(std::move(result), quest, Record::object()));
+    });
+}
+
+void Main::_open_battle(const BattleSetup& setup, Finished finished) {
+    if (Node* old = _screen.get()) old->queue_free();
+    _screen.reset();
+    if (tree()) tree()->set_paused(false);
+    std::unique_ptr<Node> battle = _battle_factory ? _battle_factory(setup, std::move(finished)) : nullptr;
+    if (!battle) {
+        log_error("no battle in this build: quest %s cannot be played", get_str(setup.quest, "id").c_str());
+        battle = std::make_unique<PlaceholderScreen>("battle");
+    }
+    _screen = NodeRef<Node>(battle.get());
+    add_child(std::move(battle));
+    if (auto* sfx = singleton<Sfx>()) sfx->bgm("battle");
+}
+
+void Main::_coop_affinity(const Record& info) {
+    auto* save = singleton<SaveGame>();
+    if (!save) return;
+    Record affinity = get_map(save->data, "coop_affinity");
+    std::string me = get_str(info, "me");
+    auto* missions = singleton<Missions>();
+    Record names = get_map(info, "names");
+    for (const auto& [id, name_rec] : names.items()) {
+        if (id == me || !name_rec.is_string()) continue;
+        std::string name = name_rec.get<std::string>();
+        int64_t wins = get_int(affinity, name, 0) + 1;
+        affinity[name] = wins;
+        for (const auto& step : AFFINITY_STEPS)
+            if (wins == step.wins && missions)
+                missions->send_mail(format("Co-op affinity with %s: %d clears!", name, step.wins), {{"gems", step.gems}});
+    }
+    save->data["coop_affinity"] = affinity;
+    save->save();
+}
+
+int64_t Main::rush_score(const Record& result) {
+    if (get_bool(result, "win")) return 1000000 + (1000 - get_int(result, "turns", 0)) * 1000;
+    return std::max<int64_t>(0, get_int(result, "damage", 0)) / 10;
+}
+
+Task<> Main::_on_battle_finished(Record result, Record quest, Record helper) {
+    if (!result.is_object()) result = Record::object();
+    if (helper.is_object() && !helper.empty()) result["helper"] = helper;
+    co_await wait_seconds(END_WAIT);
+    std::string kind = get_str(quest, "kind", "story");
+    if (kind.empty()) kind = "story";
+    bool win = get_bool(result, "win"), retreat = get_bool(result, "retreat");
+    auto* net = singleton<Net>();
+    if (kind == "bossrush") {
+        int64_t score = rush_score(result);
+        result["score"] = score;
+        // A won run is submitted by the results screen; a lost or left one at once.
+        if (!win && net) net->spawn(net->submit_score(get_str(quest, "id"), score, {{"turns", get_int(result, "turns", 0)}}));
+    }
+    if (kind == "stadium" && !retreat) {
+        Record rating = Record::object();
+        std::string opponent = get_str(quest, "opponent");
+        if (!opponent.empty() && net) {
+            Record answer = co_await net->stadium_result(opponent, win);
+            if (answer.is_object()) rating = std::move(answer);
+        }
+        result["rating"] = rating;
+    }
+    if (retreat) {
+        bool coop = get_bool(quest, "coop");
+        NavArgs args = make_nav_args({{"region", get_str(quest, "region")}, {"kind", kind}});
+        if (kind == "bossrush" || kind == "stadium" || coop) {
+            // The arena opens on the section the run came from.
+            (*args)["tab"] = coop ? "coop" : (kind == "bossrush" ? "rush" : "stadium");
+            go_to("arena", args);
+        } else {
+            go_to("quests", args);
+        }
+        co_return;
+    }
+    Record rewards = Record::object();
+    if (win) {
+        if (auto* progress = singleton<Progress>()) rewards = progress->grant_quest_rewards(quest, result);
+    }
+    go_to("results", make_nav_args({{"quest", quest}, {"result", result}, {"rewards", rewards}}));
 }
 
 }  // namespace vt

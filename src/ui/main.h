@@ -23,11 +23,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/args.h"
 #include "engine/core/records.h"
 #include "engine/scene/node.h"
+#include "engine/scene/task.h"
 #include "engine/ui/control.h"
 
 namespace vt {
@@ -41,6 +43,17 @@ using NavArgs = std::shared_ptr<Record>;
 inline NavArgs make_nav_args(Record init = Record::object()) {
     return std::make_shared<Record>(init.is_object() ? std::move(init) : Record::object());
 }
+
+// What the root hands a new battle: the quest (a co-op copy carries "coop" true), the party
+// (PartyMember records), the room information and shared seed of a co-op battle (empty and none
+// solo: the battle then seeds itself at random), and whether this device hosts the room.
+struct BattleSetup {
+    Record quest = Record::object();
+    Record party = Record::array();
+    Record coop_info = Record::object();
+    std::optional<uint64_t> seed;
+    bool is_host = false;
+};
 
 // The stand-in view for a screen that is not built yet: the whole frame in the theme's background
 // with the name it was asked for in the middle.
@@ -65,6 +78,19 @@ public:
 
     using ScreenFactory = std::function<std::unique_ptr<Node>(Main& main, const NavArgs& args)>;
     using ModeFactory = std::function<std::unique_ptr<Node>(Main& main)>;
+    // Builds the battle view for a setup; the battle calls finished exactly once with its
+    // BattleResult ("win", "turns", "damage", "retreat", ...). The battle class registers itself.
+    using Finished = std::function<void(Record result)>;
+    using BattleFactory = std::function<std::unique_ptr<Node>(const BattleSetup& setup, Finished finished)>;
+
+    // Seconds of game time between a battle's end and the next screen.
+    static constexpr double END_WAIT = 0.6;
+    // Co-op wins with one partner that mail a reward, and its gems.
+    struct AffinityStep {
+        int wins;
+        int gems;
+    };
+    static constexpr AffinityStep AFFINITY_STEPS[] = {{5, 10}, {10, 20}, {25, 50}};
 
     // The names go_to knows; any other gives the coming-soon screen.
     static constexpr const char* SCREEN_NAMES[] = {"home",  "quests", "settings", "results",
@@ -101,6 +127,22 @@ public:
     // and args, made current and added as a child, so its set-up has run when go_to returns.
     void go_to(const std::string& name, NavArgs args = make_nav_args());
 
+    void set_battle_factory(BattleFactory factory) { _battle_factory = std::move(factory); }
+
+    // Starts a solo battle: spends the quest's stamina (false when short, and nothing else
+    // happens), counts a library run, builds the party (a helper takes the fourth place) and opens
+    // the battle with the music "battle".
+    bool start_quest(const Record& q, const Record& helper = Record::object());
+    // Starts a co-op battle on a copy of the quest marked "coop"; only the host pays stamina.
+    void start_coop(const Record& q, const Record& party, const Record& info, uint64_t seed, bool is_host);
+    // The battle's end: scores, stadium report, retreat routing, rewards, the results screen.
+    // Runs on this node, which outlives the battle it waits behind.
+    Task<> _on_battle_finished(Record result, Record quest, Record helper);
+    // After a co-op win: counts a win with every other player by display name and mails the steps.
+    void _coop_affinity(const Record& info);
+    // The boss rush score of a result.
+    static int64_t rush_score(const Record& result);
+
     // The current view: a screen or, during a battle, the battle; nullptr before the first.
     Node* screen() const { return _screen.get(); }
     // The developer mode start-up added, "" for the player's game.
@@ -118,11 +160,13 @@ public:
 
 private:
     std::unique_ptr<Node> _build(const std::string& name, const NavArgs& args);
+    void _open_battle(const BattleSetup& setup, Finished finished);
 
     std::map<std::string, ScreenFactory> _screens;
     ScreenFactory _coming_soon;
     std::map<std::string, ModeFactory> _modes;
     std::string _dev_mode;
+    BattleFactory _battle_factory;
 };
 
 }  // namespace vt
