@@ -35,9 +35,7 @@ namespace vt {
 
 namespace {
 
-void play(std::string_view sound, double volume) {
-    if (auto* sfx = singleton<Sfx>()) sfx->play(sound, volume);
-}
+void play(std::string_view sound, double volume) { Screen::sound(sound, volume); }
 
 std::unique_ptr<Label> make_label(const std::string& text, int size, Color color, bool small) {
     if (auto* theme = singleton<UiTheme>()) return theme->label(text, size, color, small);
@@ -49,6 +47,27 @@ std::unique_ptr<Label> make_label(const std::string& text, int size, Color color
 }  // namespace
 
 Screen::Screen(std::string name) : Control(std::move(name)) {}
+
+void Screen::sound(std::string_view name, double volume) {
+    if (auto* sfx = singleton<Sfx>()) sfx->play(name, volume);
+}
+
+Label* Screen::add_label(Control* parent, const std::string& text, Rect2 r, int size, Color color, bool small, bool wrap) {
+    auto l = make_label(text, size, color, small);
+    l->set_mouse_filter(MouseFilter::Ignore);
+    l->set_autowrap(wrap);
+    l->set_rect(r);
+    return parent->add_child(std::move(l));
+}
+
+TextureRect* Screen::add_icon(Control* parent, const TextureRegion& tex, Rect2 r) {
+    auto* ic = parent->make_child<TextureRect>(tex);
+    ic->set_expand(true);
+    ic->set_stretch_mode(StretchMode::KeepAspectCentered);
+    ic->set_rect(r);
+    ic->set_mouse_filter(MouseFilter::Ignore);
+    return ic;
+}
 Screen::~Screen() = default;
 
 TextureRegion Screen::icon(const std::string& name) {
@@ -169,8 +188,8 @@ Control* Screen::top_bar(bool show_back, const std::string& title) {
         double x, w;
         Color color;
     };
-    const Counter counters[] = {{"stamina", 150, 84, UiTheme::GOOD}, {"gem", 238, 56, UiTheme::GEM},
-                                {"coin", 298, 58, UiTheme::GOLD}};
+    const Counter counters[] = {{"stamina", 148, 80, UiTheme::GOOD}, {"gem", 232, 58, UiTheme::GEM},
+                                {"coin", 294, 62, UiTheme::GOLD}};
     for (const auto& c : counters) {
         auto* box = bar->make_child<Panel>(format("Counter_%s", c.key));
         box->add_theme_stylebox_override("panel", UiTheme::box(UiTheme::PANEL, UiTheme::INK, 2, 0, 4));
@@ -179,11 +198,11 @@ Control* Screen::top_bar(bool show_back, const std::string& title) {
         auto* ic = box->make_child<TextureRect>(icon(c.key));
         ic->set_expand(true);
         ic->set_stretch_mode(StretchMode::KeepAspectCentered);
-        ic->set_rect(Rect2(2, 2, 20, 20));
+        ic->set_rect(Rect2(3, 3, 18, 18));
         ic->set_mouse_filter(MouseFilter::Ignore);
         auto value = make_label("0", 16, UiTheme::TEXT, false);
         value->set_auto_translate(false);
-        value->set_rect(Rect2(22, 0, c.w - 26, 24));
+        value->set_rect(Rect2(22, 0, c.w - 27, 24));
         value->set_horizontal_alignment(HAlign::Right);
         value->set_vertical_alignment(VAlign::Center);
         value->set_mouse_filter(MouseFilter::Ignore);

@@ -25,6 +25,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/line_edit.h"
 #include "engine/ui/progress_bar.h"
+#include "engine/ui/texture_rect.h"
 #include "services/ui_theme.h"
 #include "ui/keyboard_bar.h"
 #include "ui/main.h"
@@ -78,6 +79,13 @@ public:
 
     // The interface icon "assets/ui/<name>.png" (cached).
     static TextureRegion icon(const std::string& name);
+
+    // Small builders every screen uses: a label that ignores the pointer (small: the pixel font),
+    // an icon stretched into a rectangle, and a sound by its logical name.
+    static Label* add_label(Control* parent, const std::string& text, Rect2 rect, int size = 16,
+                            Color color = UiTheme::TEXT, bool small = false, bool wrap = false);
+    static TextureRect* add_icon(Control* parent, const TextureRegion& tex, Rect2 rect);
+    static void sound(std::string_view name, double volume = 1.0);
 
     Control* top_bar(bool show_back = false, const std::string& title = "");
     void refresh_top();

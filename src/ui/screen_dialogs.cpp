@@ -23,27 +23,7 @@ namespace vt {
 
 namespace {
 
-void play(std::string_view sound, double volume) {
-    if (auto* sfx = singleton<Sfx>()) sfx->play(sound, volume);
-}
-
-Label* add_label(Control* parent, const std::string& text, Rect2 r, int size, Color color, bool small,
-                 bool wrap = false) {
-    auto l = singleton<UiTheme>() ? singleton<UiTheme>()->label(text, size, color, small) : std::make_unique<Label>(text);
-    l->set_mouse_filter(MouseFilter::Ignore);
-    l->set_autowrap(wrap);
-    l->set_rect(r);
-    return parent->add_child(std::move(l));
-}
-
-TextureRect* add_icon(Control* parent, const TextureRegion& tex, Rect2 r) {
-    auto* ic = parent->make_child<TextureRect>(tex);
-    ic->set_expand(true);
-    ic->set_stretch_mode(StretchMode::KeepAspectCentered);
-    ic->set_rect(r);
-    ic->set_mouse_filter(MouseFilter::Ignore);
-    return ic;
-}
+void play(std::string_view sound, double volume) { Screen::sound(sound, volume); }
 
 // "chain_blast" -> "Chain Blast"
 std::string title_case(const std::string& s) {
@@ -108,14 +88,14 @@ void Screen::monster_popup(const std::string& form_id, int level) {
     const Stat stats[] = {{"heart", std::to_string(get_int(s, "hp"))},
                           {"sword", std::to_string(get_int(s, "atk"))},
                           {"stamina", format("%.0f", get_real(s, "spd"))}};
+    // The stats run under the sprite across the card, each with room for six digits.
     for (int i = 0; i < 3; ++i) {
-        double sx = x + i * 58;
-        add_icon(card, icon(stats[i].icon), Rect2(sx, pad + 68, 16, 16));
-        Label* v = add_label(card, stats[i].text, Rect2(sx + 18, pad + 66, 40, 20), 16, UiTheme::TEXT, false);
+        double sx = pad + i * (inner / 3);
+        add_icon(card, icon(stats[i].icon), Rect2(sx, pad + 102, 16, 16));
+        Label* v = add_label(card, stats[i].text, Rect2(sx + 20, pad + 100, inner / 3 - 22, 20), 16, UiTheme::TEXT, false);
         v->set_auto_translate(false);
     }
-
-    double y = pad + 108;
+    double y = pad + 130;
     Record leader = gd->leader_skill(form_id);
     std::string leader_text = leader.empty() ? tr("None") + tr(" (natural 1-2 star)")
                                              : tr(get_str(leader, "name")) + ": " + tr(get_str(leader, "text"));
@@ -250,7 +230,6 @@ Task<> Screen::login_calendar(Record info) {
         add_icon(tile, icon(icon_name), Rect2((tw - 30) * 0.5, 22, 30, 30));
         Label* what = add_label(tile, missions ? missions->reward_text(reward) : "", Rect2(2, 56, tw - 4, 26), 8,
                                 UiTheme::TEXT, true, true);
-        what->set_auto_translate(false);
         what->set_horizontal_alignment(HAlign::Center);
         if (i < today) {
             tile->set_modulate(Color(1, 1, 1, 0.55));
