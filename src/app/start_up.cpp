@@ -18,6 +18,7 @@
 #include "services/store.h"
 #include "services/ui_theme.h"
 #include "ui/coming_soon_screen.h"
+#include "ui/home_screen.h"
 #include "ui/main.h"
 
 namespace vt {
@@ -56,6 +57,7 @@ void add_singletons(Node* root) {
 //     main.register_mode("autoplay", ...);      // the mode names are Main::DEV_SWITCHES'
 void register_screens(Main& main) {
     main.set_coming_soon(screen_factory<ComingSoonScreen>());
+    main.register_screen("home", screen_factory<HomeScreen>());
 }
 
 Main* add_main(Node* root) {

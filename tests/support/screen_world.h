@@ -12,6 +12,7 @@
 #include "engine/ui/event_pump.h"
 #include "engine/ui/input_router.h"
 #include "support/service_world.h"
+#include "ui/home_screen.h"
 #include "ui/main.h"
 #include "ui/screen.h"
 
@@ -21,6 +22,7 @@ class ScreenWorld : public ServiceWorld {
 protected:
     void SetUp() override {
         ServiceWorld::SetUp();
+        HomeScreen::version_address = "http://127.0.0.1:9";  // closed: no test asks the real server
         WindowConfig cfg;
         cfg.headless = true;
         cfg.width = 360;

@@ -251,9 +251,13 @@ TEST_F(ScreenTest, TheBackButtonFollowsBackOrGoesHome) {
         run(0.3);
         tap(s->back_button()->global_rect().center());
         frame();
-        auto* ph = dynamic_cast<PlaceholderScreen*>(main->screen());
-        ASSERT_NE(ph, nullptr) << back;
-        EXPECT_EQ(ph->title, *back ? back : "home");
+        if (*back) {
+            auto* ph = dynamic_cast<PlaceholderScreen*>(main->screen());
+            ASSERT_NE(ph, nullptr) << back;
+            EXPECT_EQ(ph->title, back);
+        } else {
+            EXPECT_NE(dynamic_cast<HomeScreen*>(main->screen()), nullptr);
+        }
     }
 }
 

@@ -1,0 +1,58 @@
+// Captures of the shell's screens on the shipped catalog and art, in English and Korean, written
+// to "captures/" of the build folder for a look (the pictures are not compared).
+#include <gtest/gtest.h>
+
+#include "engine/core/files.h"
+#include "engine/render/image.h"
+#include "services/lang.h"
+#include "services/missions.h"
+#include "services/save_game.h"
+#include "support/screen_world.h"
+
+namespace vt {
+namespace {
+
+class ScreenCaptures : public testing::ScreenWorld {
+protected:
+    void SetUp() override {
+        ScreenWorld::SetUp();
+        set_data_dir(VANTARO_BUILD_DIR);
+        start_world();
+    }
+    void shoot(const std::string& name) {
+        run(0.4);
+        window.draw(tree->root());
+        Image img = window.read_frame();
+        std::string dir = std::string(VANTARO_BUILD_DIR) + "/captures";
+        make_dirs(dir);
+        std::string code = singleton<Lang>() ? singleton<Lang>()->code : "en";
+        EXPECT_TRUE(img.save_png(dir + "/" + name + "_" + code + ".png")) << name;
+    }
+};
+
+TEST_F(ScreenCaptures, ShellScreensInEnglishAndKorean) {
+    if (!file_exists(std::string(VANTARO_BUILD_DIR) + "/assets/ui/gear.png")) GTEST_SKIP() << "no generated art";
+    for (const char* lang : {"en", "ko"}) {
+        singleton<Lang>()->apply(lang, false);
+        data()["first_home_done"] = true;
+        data()["cleared"] = {{"tut_1", 1}};
+        Record deck = Record::array({get_int(save().add_monster("drake_fire_1", 12), "uid")});
+        data()["decks"] = Record::array({deck});
+        main->go_to("home");
+        shoot("home");
+        Screen* s = static_cast<Screen*>(main->screen());
+        s->toggle_stamina_info();
+        shoot("home_stamina");
+        s->monster_popup("drake_fire_1", 12);
+        shoot("monster_popup");
+        main->go_to("daily_quests");
+        shoot("coming_soon");
+        main->go_to("home");
+        Screen* h = static_cast<Screen*>(main->screen());
+        h->spawn(h->login_calendar({{"day", 2}, {"title", "Login bonus day 3"}, {"milestone", Record::object()}}));
+        shoot("login_calendar");
+    }
+}
+
+}  // namespace
+}  // namespace vt
