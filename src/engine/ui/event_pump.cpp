@@ -88,6 +88,7 @@ std::optional<InputEvent> EventPump::translate(const SDL_Event& e) {
             return ev;
         }
         case SDL_TEXTINPUT: return InputEvent::text_event(e.text.text);
+        case SDL_TEXTEDITING: return InputEvent::composition_event(e.edit.text);
         default: return std::nullopt;
     }
 }

@@ -57,4 +57,10 @@ InputEvent InputEvent::text_event(std::string text) {
     return e;
 }
 
+InputEvent InputEvent::composition_event(std::string text) {
+    InputEvent e = text_event(std::move(text));
+    e.type = InputType::TextEditing;
+    return e;
+}
+
 }  // namespace vt

@@ -12,7 +12,8 @@
 
 namespace vt {
 
-enum class InputType { PointerDown, PointerUp, PointerMotion, Wheel, Key, Text };
+// TextEditing carries an input method's composition in progress (not yet committed text).
+enum class InputType { PointerDown, PointerUp, PointerMotion, Wheel, Key, Text, TextEditing };
 
 // Mouse buttons as SDL numbers them; touches count as the left button.
 constexpr int BUTTON_LEFT = 1;
@@ -33,7 +34,7 @@ struct InputEvent {
     uint16_t mods = 0;       // SDL key modifiers
     bool pressed = false;    // key down
     bool echo = false;       // key repeat
-    std::string text;        // committed text (UTF-8)
+    std::string text;        // committed text, or the composition for TextEditing (UTF-8)
     bool handled = false;
 
     bool is_pointer() const { return type <= InputType::Wheel; }
@@ -49,6 +50,7 @@ struct InputEvent {
     static InputEvent wheel_at(Vec2 pos, Vec2 steps);
     static InputEvent key_event(int key, bool pressed, uint16_t mods = 0);
     static InputEvent text_event(std::string text);
+    static InputEvent composition_event(std::string text);
 };
 
 }  // namespace vt

@@ -157,7 +157,8 @@ void InputRouter::_gui(InputEvent& e) {
             return;
         }
         case InputType::Key:
-        case InputType::Text: {
+        case InputType::Text:
+        case InputType::TextEditing: {
             Control* f = Control::focus_owner();
             if (!f || !f->is_visible_in_tree()) return;
             for (Control* c = f; c && !e.handled;) {

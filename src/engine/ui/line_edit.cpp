@@ -75,6 +75,7 @@ void LineEdit::delete_char_at_caret() {
 }
 
 void LineEdit::_focus_changed() {
+    _composition.clear();
     if (has_focus() && _editable) Os::get().show_virtual_keyboard();
     else Os::get().hide_virtual_keyboard();
 }
@@ -113,7 +114,13 @@ void LineEdit::_gui_input(InputEvent& e) {
     }
     if (!has_focus()) return;
     if (e.type == InputType::Text && _editable) {
+        _composition.clear();
         insert_text_at_caret(e.text);
+        accept_event();
+        return;
+    }
+    if (e.type == InputType::TextEditing && _editable) {
+        _composition = e.text;
         accept_event();
         return;
     }
@@ -159,6 +166,17 @@ void LineEdit::_draw(Canvas& canvas) {
     canvas.push_clip(content);
     Color col = empty ? get_theme_color("font_placeholder_color", Color(1, 1, 1, 0.5)) : get_theme_color("font_color", Color(1, 1, 1));
     _layout.draw(canvas, Vec2(content.position.x - _scroll, ty), col);
+    if (!_composition.empty()) {
+        // The composition sits at the caret, underlined, in front of the rest of the text.
+        _measure.set_text(_composition);
+        double w = _measure.size().x;
+        double cx = content.position.x + caret_x - _scroll;
+        Color fc = get_theme_color("font_color", Color(1, 1, 1));
+        canvas.draw_rect(Rect2(cx, ty, w, _layout.line_height()), Color(0, 0, 0, 0.6));
+        _measure.draw(canvas, Vec2(cx, ty), fc);
+        canvas.draw_rect(Rect2(cx, ty + _layout.line_height() - 1, w, 1), fc);
+        caret_x += w;
+    }
     bool blink_on = (clock().monotonic_ms() / 500) % 2 == 0;
     if (has_focus() && _editable && blink_on)
         canvas.draw_rect(Rect2(std::round(content.position.x + caret_x - _scroll), ty, 2, _layout.line_height()),

@@ -1,6 +1,7 @@
 // LineEdit: a one-line text field. It edits UTF-8 text by code points: typed and IME text (SDL
 // text input, several code points at once land whole) goes in at the caret, up to max_length code
 // points; Backspace and Delete remove one; arrows, Home and End move the caret; Enter submits.
+// An input method's composition in progress shows underlined at the caret until it is committed.
 // While focused it asks the platform for text input and its virtual keyboard, and hides it again
 // when the focus goes. An empty field shows its placeholder (translated) in the placeholder colour.
 #pragma once
@@ -25,6 +26,8 @@ public:
     bool editable() const { return _editable; }
     void set_editable(bool on) { _editable = on; }
     int caret_column() const { return _caret; }
+    // The input method's text still being composed ("" when none).
+    const std::string& composition() const { return _composition; }
     void set_caret_column(int c);
     // Inserts at the caret as typing would (respecting the limit); returns the code points taken.
     int insert_text_at_caret(std::string_view text);
@@ -51,6 +54,7 @@ private:
 
     std::string _text;
     std::string _placeholder;
+    std::string _composition;
     int _max = 0;
     int _caret = 0;
     bool _editable = true;

@@ -64,6 +64,33 @@ TEST_F(WidgetTest, LineEditCountsCodePointsAndTakesImeTextWhole) {
     EXPECT_FALSE(Os::get().virtual_keyboard_shown());
 }
 
+TEST_F(WidgetTest, LineEditShowsACompositionUntilItIsCommitted) {
+    auto* e = tree.root()->make_child<LineEdit>();
+    e->set_rect(Rect2(0, 0, 200, 30));
+    e->grab_focus();
+    send(InputEvent::composition_event("ㅎ"));
+    send(InputEvent::composition_event("한"));
+    EXPECT_EQ(e->composition(), "한");
+    EXPECT_EQ(e->text(), "") << "a composition is not text yet";
+    Canvas canvas;  // no renderer: counts what would be drawn
+    canvas.begin_frame(nullptr, Transform2D());
+    e->_draw(canvas);
+    canvas.end_frame();
+    int with_composition = canvas.triangles();
+    send(InputEvent::composition_event(""));
+    canvas.begin_frame(nullptr, Transform2D());
+    e->_draw(canvas);
+    canvas.end_frame();
+    EXPECT_GT(with_composition, canvas.triangles()) << "the composition is drawn";
+    send(InputEvent::composition_event("한"));
+    send(InputEvent::text_event("한"));
+    EXPECT_EQ(e->composition(), "");
+    EXPECT_EQ(e->text(), "한");
+    send(InputEvent::composition_event("글"));
+    e->release_focus();
+    EXPECT_EQ(e->composition(), "") << "leaving the field drops an unfinished composition";
+}
+
 TEST_F(WidgetTest, LineEditDropsControlCharactersAndCutsOnShorterLimit) {
     auto* e = tree.root()->make_child<LineEdit>();
     e->set_text("abc\tdef");
