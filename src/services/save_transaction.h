@@ -13,7 +13,7 @@ namespace vt {
 class SaveTransaction {
 public:
     // What an action refused for a failed write tells the player.
-    static constexpr const char* SAVE_FAILED = "Could not save the game. Nothing was spent.";
+    static constexpr const char* SAVE_FAILED = "Could not save the game. Nothing changed.";
 
     explicit SaveTransaction(SaveGame& save) : _save(save), _before(save.data) {}
 
