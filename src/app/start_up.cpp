@@ -20,6 +20,7 @@
 #include "ui/coming_soon_screen.h"
 #include "ui/home_screen.h"
 #include "ui/main.h"
+#include "ui/results_screen.h"
 
 namespace vt {
 
@@ -58,6 +59,7 @@ void add_singletons(Node* root) {
 void register_screens(Main& main) {
     main.set_coming_soon(screen_factory<ComingSoonScreen>());
     main.register_screen("home", screen_factory<HomeScreen>());
+    main.register_screen("results", screen_factory<ResultsScreen>());
 }
 
 Main* add_main(Node* root) {

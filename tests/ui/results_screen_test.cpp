@@ -1,0 +1,117 @@
+#include "ui/results_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "services/coach.h"
+#include "services/save_game.h"
+#include "support/screen_world.h"
+
+namespace vt {
+namespace {
+
+using testing::ScreenWorld;
+
+TEST(ResultsScore, WonQuestsScoreByTurnsAndContinues) {
+    struct Case {
+        Record result;
+        int64_t score;
+    };
+    const Case cases[] = {
+        {{{"win", true}, {"turns", 12}}, 98800},
+        {{{"win", true}, {"turns", 12}, {"continues", 1}}, 93800},
+        {{{"win", true}, {"turns", 25}, {"score", 1975000}}, 1975000},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ResultsScreen::board_score(c.result), c.score) << c.result.dump();
+    EXPECT_EQ(ResultsScreen::board_name({{"id", "story_a"}, {"kind", "story"}}), "quest_story_a");
+    EXPECT_EQ(ResultsScreen::board_name({{"id", "rush_12"}, {"kind", "bossrush"}}), "rush_12");
+}
+
+TEST(ResultsTitle, OutcomeRushAndRating) {
+    struct Case {
+        Record quest, result;
+        const char* title;
+    };
+    const Case cases[] = {
+        {{{"kind", "story"}}, {{"win", true}}, "QUEST CLEAR!"},
+        {{{"kind", "story"}}, {{"win", false}}, "DEFEATED"},
+        {{{"kind", "bossrush"}}, {{"win", true}, {"score", 1975000}}, "RUSH CLEAR!"},
+        {{{"kind", "bossrush"}}, {{"win", false}, {"score", 500}}, "RUSH SCORE 500"},
+        {{{"kind", "stadium"}}, {{"win", true}, {"rating", {{"delta", 12}}}}, "QUEST CLEAR!  +12"},
+        {{{"kind", "stadium"}}, {{"win", false}, {"rating", {{"delta", -8}}}}, "DEFEATED  -8"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ResultsScreen::title_text(c.quest, c.result), c.title);
+}
+
+class ResultsTest : public ScreenWorld {
+protected:
+    void SetUp() override {
+        ScreenWorld::SetUp();
+        start_world();
+    }
+    ResultsScreen* open(Record quest, Record result, Record rewards = Record::object()) {
+        main->go_to("results", make_nav_args({{"quest", quest}, {"result", result}, {"rewards", rewards}}));
+        return dynamic_cast<ResultsScreen*>(main->screen());
+    }
+};
+
+TEST_F(ResultsTest, RewardRowsPutTheGiftAndTheAllyFirst) {
+    Record rewards = {{"exp", 40}, {"gold", 300}, {"joined", "slime_fire_1"}, {"gift", {{"gems", 50}}},
+                      {"rank_ups", 1}, {"fp", 5}, {"items", {{"exp_m", 2}}}};
+    auto rows = ResultsScreen::reward_rows(rewards);
+    ASSERT_GE(rows.size(), 6u);
+    EXPECT_EQ(rows[0].text.rfind("Graduation gift: ", 0), 0u);
+    EXPECT_EQ(rows[1].text, "New ally: Ember Slime!");
+    EXPECT_EQ(rows[2].text, "Rank EXP  +40   RANK UP!");
+    EXPECT_EQ(rows[3].text, "Gold  +300");
+    EXPECT_EQ(rows[4].text, "Friend points  +5");
+    EXPECT_EQ(rows.back().icon, "chest");
+}
+
+TEST_F(ResultsTest, CoopWinOffersANewRoomAndContinuesToTheArenasCoopSection) {
+    ResultsScreen* r = open({{"id", "q"}, {"kind", "story"}, {"coop", true}}, {{"win", true}, {"turns", 3}},
+                            {{"exp", 1}, {"gold", 1}});
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->left_button()->text(), "New room");
+    run(0.3);
+    NavArgs seen;
+    main->register_screen("arena", [&seen](Main&, const NavArgs& a) -> std::unique_ptr<Node> {
+        seen = a;
+        return std::make_unique<Node>("Arena");
+    });
+    tap(r->right_button()->global_rect().center());
+    frame();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(get_str(*seen, "tab"), "coop");
+}
+
+TEST_F(ResultsTest, RetryWithoutStaminaSaysSoAndStays) {
+    data()["stamina"] = 0;
+    ResultsScreen* r = open({{"id", "q"}, {"kind", "story"}, {"stamina", 5}}, {{"win", false}, {"turns", 3}});
+    EXPECT_EQ(r->left_button()->text(), "Retry");
+    EXPECT_EQ(r->find_child("Rewards"), nullptr);
+    run(0.3);
+    tap(r->left_button()->global_rect().center());
+    frame();
+    EXPECT_EQ(main->screen(), r);
+    EXPECT_NE(r->find_child("Toast"), nullptr);
+}
+
+TEST_F(ResultsTest, TheLastTrainingButtonWaitsForTheAllyReveal) {
+    singleton<Coach>()->auto_dismiss = true;
+    ResultsScreen* r = open({{"id", "tut_3"}, {"kind", "tutorial"}, {"tutorial", 3}}, {{"win", true}, {"turns", 3}},
+                            {{"exp", 1}, {"gold", 1}, {"joined", "slime_fire_1"}});
+    ASSERT_NE(r->tutorial_button(), nullptr);
+    EXPECT_EQ(r->tutorial_button()->text(), "Enter the world!");
+    EXPECT_TRUE(r->tutorial_button()->is_disabled());
+    run(1.0);
+    EXPECT_NE(r->find_child("AllyReveal"), nullptr);
+    run(1.3);  // closes itself after 1.2 s under automatic play
+    EXPECT_EQ(r->find_child("AllyReveal"), nullptr);
+    EXPECT_FALSE(r->tutorial_button()->is_disabled());
+    tap(r->tutorial_button()->global_rect().center());
+    frame();
+    EXPECT_NE(dynamic_cast<HomeScreen*>(main->screen()), nullptr);
+}
+
+}  // namespace
+}  // namespace vt
