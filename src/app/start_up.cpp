@@ -20,6 +20,7 @@
 #include "ui/coming_soon_screen.h"
 #include "ui/home_screen.h"
 #include "ui/main.h"
+#include "ui/onboard_screen.h"
 #include "ui/results_screen.h"
 
 namespace vt {
@@ -60,6 +61,7 @@ void register_screens(Main& main) {
     main.set_coming_soon(screen_factory<ComingSoonScreen>());
     main.register_screen("home", screen_factory<HomeScreen>());
     main.register_screen("results", screen_factory<ResultsScreen>());
+    main.register_screen("onboard", screen_factory<OnboardScreen>());
 }
 
 Main* add_main(Node* root) {

@@ -8,6 +8,7 @@
 #include "services/missions.h"
 #include "services/save_game.h"
 #include "support/screen_world.h"
+#include "ui/onboard_screen.h"
 
 namespace vt {
 namespace {
@@ -51,6 +52,25 @@ TEST_F(ScreenCaptures, ShellScreensInEnglishAndKorean) {
         Screen* h = static_cast<Screen*>(main->screen());
         h->spawn(h->login_calendar({{"day", 2}, {"title", "Login bonus day 3"}, {"milestone", Record::object()}}));
         shoot("login_calendar");
+
+        main->go_to("onboard");
+        auto* ob = static_cast<OnboardScreen*>(main->screen());
+        shoot("onboard_welcome");
+        ob->_name_step();
+        shoot("onboard_name");
+        ob->_starter_step();
+        ob->_select(1);
+        shoot("onboard_starter");
+
+        Record quest = {{"id", "story_verdant_1_normal"}, {"name", "Verdant Plains 1"}, {"kind", "story"}, {"region", "verdant"}};
+        Record result = {{"win", true}, {"turns", 7}, {"max_hits", 12}, {"damage", 45210}, {"speed_clear", true}};
+        Record rewards = {{"exp", 60},   {"rank_ups", 1}, {"gold", 1200}, {"fp", 10}, {"gems", 5},
+                          {"items", {{"exp_m", 2}}},
+                          {"drops", Record::array({{{"form", "slime_fire_1"}, {"new", true}}, {{"form", "drake_fire_1"}, {"new", false}}})}};
+        main->go_to("results", make_nav_args({{"quest", quest}, {"result", result}, {"rewards", rewards}}));
+        shoot("results_win");
+        main->go_to("results", make_nav_args({{"quest", quest}, {"result", {{"win", false}, {"turns", 9}, {"damage", 800}}}}));
+        shoot("results_loss");
     }
 }
 

@@ -1,0 +1,29 @@
+// StarterCard: one starter monster on the onboarding's partner step: its animated sprite, its name
+// a word a line, element, role and movement style, framed in the element's colour. The selected
+// card is lifted with a pulsing white outline and a bobbing sprite. A press emits `tapped`.
+#pragma once
+
+#include "engine/text/text_layout.h"
+#include "engine/ui/control.h"
+#include "services/game_data.h"
+
+namespace vt {
+
+class StarterCard : public Control {
+public:
+    explicit StarterCard(const GameData::Starter& info) : Control("StarterCard"), info(info) {}
+    GameData::Starter info;
+    bool selected = false;
+    Signal<> tapped;
+
+    void _process(double delta) override { _t += delta; }
+    void _gui_input(InputEvent& event) override;
+    void _draw(Canvas& canvas) override;
+
+private:
+    void _text(Canvas& canvas, const std::string& s, double y, int px, Color color, bool small);
+    double _t = 0.0;
+    TextLayout _layout;
+};
+
+}  // namespace vt
