@@ -1,0 +1,73 @@
+// The translator's cost per shown text. Every label asks for its text every time it changes, many
+// of them every frame (counters, timers), so answers are cached per source text: a cached answer
+// against a plain hash-map find, and the whole lookup cascade (sentences, pairs, numbers,
+// templates) that a text pays once, against the same find. The ratios are printed after the run.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/strings.h"
+#include "ratio_reporter.h"
+#include "services/lang.h"
+
+namespace {
+
+using namespace vt;
+
+// A table of the size and shape the game ships: plain texts, format strings and labels.
+Record sample_table() {
+    Record t = Record::object();
+    for (int i = 0; i < 400; ++i) t[format("Plain text number %d here", i)] = format("文本 %d", i);
+    for (int i = 0; i < 120; ++i) t[format("Reward %d: %%d gems", i)] = format("奖励 %d：%%d 宝石", i);
+    for (int i = 0; i < 60; ++i) t[format("Label %d: ", i)] = format("标签 %d：", i);
+    t["Waiting for %s..."] = "正在等待%s……";
+    t["Gold"] = "金币";
+    return t;
+}
+
+// Texts as screens build them: a template hit, a label with a value, a trailing number, a miss.
+const std::vector<std::string>& shown_texts() {
+    static const std::vector<std::string> texts = {"Reward 77: 1,200 gems", "Label 12: 5,000", "Gold 300",
+                                                   "Waiting for Gold...", "Nothing like this in the table"};
+    return texts;
+}
+
+void BM_HashMapFind(benchmark::State& state) {
+    std::unordered_map<std::string, std::string> m;
+    for (const auto& s : shown_texts()) m[s] = s;
+    size_t i = 0;
+    for (auto _ : state) {
+        auto it = m.find(shown_texts()[i++ % shown_texts().size()]);
+        benchmark::DoNotOptimize(it);
+    }
+}
+BENCHMARK(BM_HashMapFind);
+
+void BM_CachedMessage(benchmark::State& state) {
+    Lang::PatternTranslation pt("zh", std::make_shared<Lang::MissList>());
+    pt.load_table(sample_table());
+    for (const auto& s : shown_texts()) pt.message(s);
+    size_t i = 0;
+    for (auto _ : state) {
+        std::string out = pt.message(shown_texts()[i++ % shown_texts().size()]);
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(BM_CachedMessage);
+
+void BM_FullLookup(benchmark::State& state) {
+    Lang::PatternTranslation pt("zh", std::make_shared<Lang::MissList>());
+    pt.load_table(sample_table());
+    size_t i = 0;
+    for (auto _ : state) {
+        std::string out = pt.lookup(shown_texts()[i++ % shown_texts().size()]);
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(BM_FullLookup);
+
+}  // namespace
+
+VT_BENCH_MAIN({{"BM_CachedMessage", "BM_HashMapFind"}, {"BM_FullLookup", "BM_HashMapFind"}})
