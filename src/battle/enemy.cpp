@@ -14,6 +14,7 @@
 #include "services/game_data.h"
 #include "services/sfx.h"
 #include "services/singleton.h"
+#include "services/ui_theme.h"
 
 namespace vt {
 
@@ -244,7 +245,56 @@ void BattleEnemy::sync_from_body() {
     if (body) set_position(body->pos);
 }
 
+namespace {
+// A small outlined number label of the theme (the countdown and the armour count).
+std::unique_ptr<Label> number_label(int font_size, int outline) {
+    const UiTheme* theme = singleton<UiTheme>();
+    auto label = theme ? theme->label("", font_size, UiTheme::TEXT, true) : std::make_unique<Label>();
+    label->add_theme_color_override("font_outline_color", UiTheme::INK);
+    label->add_theme_constant_override("outline_size", outline);
+    label->set_horizontal_alignment(HAlign::Center);
+    label->set_vertical_alignment(VAlign::Center);
+    label->set_mouse_filter(MouseFilter::Ignore);
+    return label;
+}
+}  // namespace
+
+void BattleEnemy::_ready() {
+    auto countdown = number_label(13, 4);
+    countdown->set_name("Countdown");
+    countdown->set_size({20, 18});
+    _countdown = add_child(std::move(countdown));
+    auto armor_count = number_label(8, 2);
+    armor_count->set_name("ArmorCount");
+    armor_count->set_size({12, 12});
+    _armor_count = add_child(std::move(armor_count));
+    _refresh_labels();
+}
+
+Vec2 BattleEnemy::_armor_badge() const {
+    double ring_r = std::max(radius + 4, _lower + 1);
+    return Vec2(std::cos(-PI / 4), std::sin(-PI / 4)) * ring_r;
+}
+
+void BattleEnemy::_refresh_labels() {
+    if (Label* label = _countdown.get()) {
+        std::string text = std::to_string(timer);
+        if (text != label->text()) label->set_text(text);
+        // Red when the attack comes after the next turn or sooner.
+        label->add_theme_color_override("font_color", timer <= 1 ? TIMER_RED : TIMER_WHITE);
+        label->set_visible(!dead);
+        label->set_position(Vec2(-radius - 2, -radius - 4) - label->size() / 2.0);
+    }
+    if (Label* label = _armor_count.get()) {
+        std::string text = std::to_string(armor);
+        if (text != label->text()) label->set_text(text);
+        label->set_visible(!dead && armor > 0);
+        label->set_position(_armor_badge() - label->size() / 2.0);
+    }
+}
+
 void BattleEnemy::_process(double delta) {
+    _refresh_labels();
     bob += 2.0 * delta;
     anim_clock += delta;
     if (!skin.empty()) {
@@ -314,6 +364,7 @@ void BattleEnemy::_draw(Canvas& c) {
         Color col = gd ? GameData::element_color(element) : Color::hex("#ff7a4a");
         c.draw_circle(sprite_pos, radius, col.darkened(0.2), 32);
     }
+    _lower = lower;
     if (armor > 0) {
         double ring_r = std::max(radius + 4, lower + 1);
         c.draw_circle(Vec2(), radius, STEEL.with_alpha(0.12 + 0.1 * pulse), 32);
@@ -321,10 +372,7 @@ void BattleEnemy::_draw(Canvas& c) {
             double a0 = i * PI / 4 + 0.08, a1 = a0 + PI / 4 - 0.16;
             c.draw_arc(Vec2(), ring_r, a0, a1, 6, STEEL, 2.5);
         }
-        Vec2 badge = Vec2(std::cos(-PI / 4), std::sin(-PI / 4)) * ring_r;
-        c.draw_circle(badge, 6, STEEL.darkened(0.3), 12);
-        for (int i = 0; i < std::min(armor, 5); ++i)
-            c.draw_rect(Rect2(badge.x - 4 + i * 2, badge.y - 1, 1, 2), Color(1, 1, 1));
+        c.draw_circle(_armor_badge(), 6, STEEL.darkened(0.3), 12);  // the count is the badge label
     }
     if (shielded > 0) c.draw_arc(Vec2(), radius + 4, 0, 2 * PI, 36, SHIELD_BLUE, 2.0);
     if (weak_index >= 0) {
@@ -336,16 +384,6 @@ void BattleEnemy::_draw(Canvas& c) {
             double a0 = bob * 1.5 + i * PI / 2;
             c.draw_arc(wp, s, a0, a0 + PI / 4, 5, GOLD, 2);
         }
-    }
-    // Countdown pips at the upper left: the number itself is drawn as tally bars so no font is needed.
-    Color tc = timer <= 1 ? TIMER_RED : TIMER_WHITE;
-    Vec2 tpos(-radius - 2, -radius - 4);
-    c.draw_circle(tpos, 8, Color(0.08, 0.05, 0.11, 0.9), 16);
-    c.draw_arc(tpos, 8, 0, 2 * PI, 16, tc, 1.5);
-    int shown = std::clamp(timer, 0, 9);
-    for (int i = 0; i < shown; ++i) {
-        double a = -PI / 2 + i * 2 * PI / std::max(shown, 1);
-        c.draw_circle(tpos + Vec2(std::cos(a), std::sin(a)) * 4.0, 1.3, tc, 6);
     }
     if (!is_boss) {
         double w = std::max(2 * radius, 28.0);

@@ -17,6 +17,7 @@
 #include "engine/core/records.h"
 #include "engine/render/node2d.h"
 #include "engine/render/texture.h"
+#include "engine/ui/label.h"
 #include "engine/scene/signal.h"
 
 namespace vt {
@@ -86,11 +87,19 @@ public:
     // Set while a death fade or a spawn fade runs (a revive stops the death fade).
     std::shared_ptr<class Tween> fade;
 
+    // The outlined countdown number and the armour badge's count (children, for tests and captures).
+    Label* countdown_label() const { return _countdown.get(); }
+    Label* armor_label() const { return _armor_count.get(); }
+
+    void _ready() override;
     void _process(double delta) override;
     void _draw(Canvas& canvas) override;
 
 private:
     void _play_anim(const std::string& name);
+    // Keeps the countdown and armour labels in step with timer, armor, dead and the sprite's rim.
+    void _refresh_labels();
+    Vec2 _armor_badge() const;
     const Record& _skin_def() const;
     TextureRegion _current_picture() const;
 
@@ -99,6 +108,9 @@ private:
     Vec2 _skin_offset;
     Vec2 _sprite_scale{1.0, 1.0};
     Vec2 _hop;
+    double _lower = 0.0;  // the sprite's lower edge, measured at the last draw
+    NodeRef<Label> _countdown;
+    NodeRef<Label> _armor_count;
 };
 
 }  // namespace vt
