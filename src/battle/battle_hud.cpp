@@ -21,6 +21,7 @@
 #include "services/sfx.h"
 #include "services/singleton.h"
 #include "services/ui_theme.h"
+#include "ui/dock.h"
 
 namespace vt {
 
@@ -78,20 +79,25 @@ void BattleHud::_build() {
     _root->set_rect(Rect2(0, 0, screen.x, screen.y));
     _root->set_mouse_filter(MouseFilter::Ignore);
 
-    drawn(
-        _root, Rect2(0, 0, screen.x, top + 36),
-        [](Canvas& c) { c.draw_rect(Rect2(0, 0, 360, 2000), Color(0.05, 0.04, 0.08, 0.85)); }, "TopBand");
+    Control* band = drawn(_root, Rect2(0, 0, screen.x, top + 36), nullptr, "TopBand");
+    // Drawn to the band's own size: the canvas does not clip to a control's rectangle.
+    band->draw_hook = [band](Canvas& c) {
+        c.draw_rect(Rect2(Vec2(), band->size()), Color(0.05, 0.04, 0.08, 0.85));
+        c.draw_rect(Rect2(0, band->size().y - 1, band->size().x, 1), UiTheme::INK);
+    };
     battle_label = _root->add_child(make_label("", 10, UiTheme::TEXT));
     battle_label->set_rect(Rect2(8, top + 4, 200, 14));
     turn_label = _root->add_child(make_label("", 8, UiTheme::MUTED));
     turn_label->set_rect(Rect2(8, top + 20, 90, 12));
     boss_panel = _root->make_child<Control>("BossPanel");
-    boss_panel->set_rect(Rect2(96, top + 4, 212, 28));
+    // Clear of the battle label ("BATTLE 10/10" at size 10) on the left and the pause button.
+    boss_panel->set_rect(Rect2(120, top + 4, screen.x - 172, 28));
     boss_panel->set_mouse_filter(MouseFilter::Ignore);
     boss_panel->hide();
     boss_label = boss_panel->add_child(make_label("", 8, Color::hex("#ffb0b8")));
-    boss_label->set_rect(Rect2(0, 0, 212, 12));
-    _boss_bar = drawn(boss_panel, Rect2(0, 14, 212, 10), nullptr, "BossBar");
+    boss_label->set_rect(Rect2(0, 0, screen.x - 172, 12));
+    boss_label->set_horizontal_alignment(HAlign::Right);
+    _boss_bar = drawn(boss_panel, Rect2(0, 14, screen.x - 172, 10), nullptr, "BossBar");
     Button* pause = _root->make_child<Button>("II");
     pause->set_rect(Rect2(screen.x - 44, top + 4, 36, 28));
     UiTheme::style_button(pause, UiTheme::PANEL_HI, 10);
@@ -102,13 +108,9 @@ void BattleHud::_build() {
     hit_label->set_pivot_offset(Vec2(140, 8));
 
     double bottom = arena.end().y;
-    drawn(
-        _root, Rect2(0, bottom, screen.x, screen.y - bottom),
-        [](Canvas& c) {
-            c.draw_rect(Rect2(0, 0, 360, 400), UiTheme::PANEL.darkened(0.35));
-            c.draw_rect(Rect2(0, 0, 360, 2), UiTheme::INK);
-        },
-        "Dock");
+    Dock* dock = _root->make_child<Dock>();
+    dock->color = UiTheme::PANEL.darkened(0.35);
+    dock->set_rect(Rect2(0, bottom, screen.x, screen.y - bottom));
     Label* tag = _root->add_child(make_label("HP", 8, UiTheme::TEXT));
     tag->set_rect(Rect2(8, bottom + 6, 24, 10));
     _hp_bar = drawn(_root, Rect2(32, bottom + 6, screen.x - 40, 9), nullptr, "HpBar");
@@ -126,18 +128,22 @@ void BattleHud::_build() {
 
     double x0 = 6 + margin, x1 = 354 - margin;
     double w = (x1 - x0) / 4.0;
-    for (size_t i = 0; i < battle->units.size(); ++i) {
-        Button* card = _root->make_child<Button>("Card");
+    // One card per party entry: the HUD is built before the party stands in the arena, so each card
+    // reads its unit when it draws and refreshes.
+    for (size_t i = 0; i < battle->party_defs.size(); ++i) {
+        Button* card = _root->make_child<Button>("", "Card");
         card->set_rect(Rect2(x0 + w * static_cast<double>(i) + 2, bottom + 32, w - 4, CARD_H));
         card->add_theme_stylebox_override("normal", UiTheme::box(Color(0, 0, 0, 0), Color(0, 0, 0, 0), 0));
         card->add_theme_stylebox_override("hover", UiTheme::box(Color(0, 0, 0, 0), Color(0, 0, 0, 0), 0));
         card->add_theme_stylebox_override("pressed", UiTheme::box(Color(0, 0, 0, 0), Color(0, 0, 0, 0), 0));
         int slot = static_cast<int>(i);
         card->button_down.connect(this, [this, slot] { _on_card_pressed(slot); });
-        card->draw_hook = [this, slot, card](Canvas& c) {
+        // A Button draws only its own face, so the card's picture is a child drawn under the labels.
+        Control* face = drawn(card, Rect2(0, 0, w - 4, CARD_H), nullptr, "Face");
+        face->draw_hook = [this, slot, face](Canvas& c) {
             if (!battle || slot >= static_cast<int>(battle->units.size())) return;
             BattleUnit* u = battle->units[static_cast<size_t>(slot)];
-            Vec2 s = card->size();
+            Vec2 s = face->size();
             bool active = slot == battle->current && battle->state != Battle::State::OVER;
             Color el = GameData::element_color(u->element);
             c.draw_rect(Rect2(0, 0, s.x, s.y), UiTheme::INK);
@@ -158,7 +164,8 @@ void BattleHud::_build() {
                             (armed ? Color(1, 1, 1) : UiTheme::GOLD).with_alpha(0.25 + 0.25 * g));
             }
         };
-        Label* lv = card->add_child(make_label(format("LV%d", battle->units[i]->level), 6, UiTheme::TEXT));
+        Label* lv = card->add_child(make_label("", 6, UiTheme::TEXT));
+        lv->set_name("LV");
         lv->set_rect(Rect2(4, 4, 40, 8));
         Label* ss = card->add_child(make_label("", 8, UiTheme::MUTED));
         ss->set_name("SS");
@@ -206,6 +213,8 @@ void BattleHud::refresh() {
         BattleUnit* u = battle->units[i];
         bool active = static_cast<int>(i) == battle->current;
         bool armed = active && battle->is_ss_armed();
+        if (auto* lv = dynamic_cast<Label*>(_cards[i]->find_child("LV", false)))
+            lv->set_text(format("LV%d", u->level));
         if (auto* ss = dynamic_cast<Label*>(_cards[i]->find_child("SS", false))) {
             if (!u->ss_ready()) {
                 ss->set_text(format("SS %d", u->ss_charge));

@@ -51,6 +51,10 @@ TEST_F(BattleHudTest, BossPanelHpLabelAndHitCounterReadTheBattle) {
     EXPECT_EQ(hud->hp_label->text(), std::to_string(b->team_hp) + " / " + std::to_string(b->team_max_hp));
     EXPECT_EQ(hud->battle_label->text(), "BATTLE 1/1");
     EXPECT_EQ(hud->turn_label->text(), "TURN 0");
+    ASSERT_EQ(hud->_cards.size(), 2u) << "one card per party entry";
+    auto* lv = dynamic_cast<Label*>(hud->_cards[1]->find_child("LV", false));
+    ASSERT_TRUE(lv);
+    EXPECT_EQ(lv->text(), "LV10");
 
     hud->show_hits(1);
     EXPECT_EQ(hud->hit_label->text(), "") << "a single hit shows no counter";
