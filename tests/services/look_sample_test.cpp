@@ -19,16 +19,28 @@
 namespace vt {
 namespace {
 
-TEST(LookSample, CapturesThePaletteFontsButtonsAndEffects) {
-    std::string old = data_dir();
-    set_data_dir(VANTARO_BUILD_DIR);
+// A headless window on the build folder's assets, in the theme's background.
+class LookSample : public ::testing::Test {
+protected:
+    void open(int height) {
+        old = data_dir();
+        set_data_dir(VANTARO_BUILD_DIR);
+        WindowConfig cfg;
+        cfg.headless = true;
+        cfg.width = 360;
+        cfg.height = height;
+        ASSERT_TRUE(window.open(cfg));
+        window.set_clear_color(UiTheme::BG);
+    }
+    void TearDown() override {
+        if (!old.empty()) set_data_dir(old);
+    }
     Window window;
-    WindowConfig cfg;
-    cfg.headless = true;
-    cfg.width = 360;
-    cfg.height = 720;
-    ASSERT_TRUE(window.open(cfg));
-    window.set_clear_color(UiTheme::BG);
+    std::string old;
+};
+
+TEST_F(LookSample, CapturesThePaletteFontsButtonsAndEffects) {
+    open(720);
     {
         SceneTree tree;
         tree.root()->make_child<Layout>();
@@ -39,10 +51,10 @@ TEST(LookSample, CapturesThePaletteFontsButtonsAndEffects) {
 
         // The palette: twelve swatches in two rows.
         const std::pair<const char*, Color> palette[] = {
-            {"INK", UiTheme::INK},       {"BG", UiTheme::BG},         {"PANEL", UiTheme::PANEL},
+            {"INK", UiTheme::INK},           {"BG", UiTheme::BG},         {"PANEL", UiTheme::PANEL},
             {"PANEL_HI", UiTheme::PANEL_HI}, {"EDGE", UiTheme::EDGE},     {"TEXT", UiTheme::TEXT},
-            {"MUTED", UiTheme::MUTED},   {"ACCENT", UiTheme::ACCENT}, {"GOLD", UiTheme::GOLD},
-            {"GEM", UiTheme::GEM},       {"GOOD", UiTheme::GOOD},     {"BAD", UiTheme::BAD}};
+            {"MUTED", UiTheme::MUTED},       {"ACCENT", UiTheme::ACCENT}, {"GOLD", UiTheme::GOLD},
+            {"GEM", UiTheme::GEM},           {"GOOD", UiTheme::GOOD},     {"BAD", UiTheme::BAD}};
         for (int i = 0; i < 12; ++i) {
             auto* sw = root->make_child<ColorRect>();
             sw->set_color(palette[i].second);
@@ -55,7 +67,8 @@ TEST(LookSample, CapturesThePaletteFontsButtonsAndEffects) {
         double y = 92;
         for (auto [small, size] : {std::pair{true, 8}, std::pair{true, 16}, std::pair{false, 16}}) {
             for (int l = 0; l < 3; ++l) {
-                auto* t = root->add_child(theme->label(lines[l], size, l == 0 ? UiTheme::TEXT : UiTheme::GOLD, small));
+                auto* t = root->add_child(
+                    theme->label(lines[l], size, l == 0 ? UiTheme::TEXT : UiTheme::GOLD, small));
                 t->set_rect(Rect2(6 + l * 118, y, 116, size + 10));
             }
             y += size + 14;
@@ -67,7 +80,8 @@ TEST(LookSample, CapturesThePaletteFontsButtonsAndEffects) {
             auto* face = root->make_child<Panel>();
             face->add_theme_stylebox_override("panel", styles.at(states[i]));
             face->set_rect(Rect2(6 + i * 70, y, 66, 36));
-            auto* label = face->add_child(theme->label(states[i], 8, i == 3 ? UiTheme::MUTED : UiTheme::TEXT, true));
+            auto* label =
+                face->add_child(theme->label(states[i], 8, i == 3 ? UiTheme::MUTED : UiTheme::TEXT, true));
             label->set_rect(Rect2(0, 0, 66, 36));
             label->set_horizontal_alignment(HAlign::Center);
             label->set_vertical_alignment(VAlign::Center);
@@ -107,19 +121,10 @@ TEST(LookSample, CapturesThePaletteFontsButtonsAndEffects) {
     }
     window.close();
     Font::set_global_fallback(nullptr);
-    set_data_dir(old);
 }
 
-TEST(LookSample, CapturesACoachDialog) {
-    std::string old = data_dir();
-    set_data_dir(VANTARO_BUILD_DIR);
-    Window window;
-    WindowConfig cfg;
-    cfg.headless = true;
-    cfg.width = 360;
-    cfg.height = 640;
-    ASSERT_TRUE(window.open(cfg));
-    window.set_clear_color(UiTheme::BG);
+TEST_F(LookSample, CapturesACoachDialog) {
+    open(640);
     {
         SceneTree tree;
         tree.root()->make_child<Layout>();
@@ -146,7 +151,6 @@ TEST(LookSample, CapturesACoachDialog) {
     }
     window.close();
     Font::set_global_fallback(nullptr);
-    set_data_dir(old);
 }
 
 }  // namespace
