@@ -21,6 +21,7 @@
 #include "ui/home_screen.h"
 #include "ui/main.h"
 #include "ui/onboard_screen.h"
+#include "ui/quest_screen.h"
 #include "ui/results_screen.h"
 
 namespace vt {
@@ -62,6 +63,7 @@ void register_screens(Main& main) {
     main.register_screen("home", screen_factory<HomeScreen>());
     main.register_screen("results", screen_factory<ResultsScreen>());
     main.register_screen("onboard", screen_factory<OnboardScreen>());
+    main.register_screen("quests", screen_factory<QuestScreen>());
 }
 
 Main* add_main(Node* root) {

@@ -4,11 +4,13 @@
 
 #include "engine/core/files.h"
 #include "engine/render/image.h"
+#include "services/coach.h"
 #include "services/lang.h"
 #include "services/missions.h"
 #include "services/save_game.h"
 #include "support/screen_world.h"
 #include "ui/onboard_screen.h"
+#include "ui/quest_screen.h"
 
 namespace vt {
 namespace {
@@ -19,6 +21,7 @@ protected:
         ScreenWorld::SetUp();
         set_data_dir(VANTARO_BUILD_DIR);
         start_world();
+        singleton<Coach>()->enabled = false;  // lessons would stand over the screens
     }
     void shoot(const std::string& name) {
         run(0.4);
@@ -71,6 +74,19 @@ TEST_F(ScreenCaptures, ShellScreensInEnglishAndKorean) {
         shoot("results_win");
         main->go_to("results", make_nav_args({{"quest", quest}, {"result", {{"win", false}, {"turns", 9}, {"damage", 800}}}}));
         shoot("results_loss");
+
+        data()["cleared"]["tut_2"] = 1;
+        data()["cleared"]["tut_3"] = 1;
+        main->go_to("quests");
+        shoot("quests_regions");
+        main->go_to("quests", make_nav_args({{"kind", "story"}, {"region", "verdant"}}));
+        shoot("quests_verdant");
+        auto* qs = static_cast<QuestScreen*>(main->screen());
+        Record quest1 = singleton<GameData>()->quests.begin().value();
+        for (const Record& q : singleton<GameData>()->quest_list)
+            if (get_str(q, "region") == "verdant") quest1 = q;
+        qs->spawn(qs->_start(quest1));
+        shoot("quest_preview");
     }
 }
 
