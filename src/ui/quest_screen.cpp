@@ -474,7 +474,7 @@ void QuestScreen::_hazard_info(const std::string& kind, Vec2 at) {
                 if (form_counters(f, kind)) who.push_back(tr(get_str(f, "name")));
             }
         some = !who.empty();
-        text += format(tr("\n\nCounter: %s\nYour party: %s"), gd ? tr(gd->ability_name(counter)) : counter,
+        text += "\n\n" + format(tr("Counter: %s\nYour party: %s"), gd ? tr(gd->ability_name(counter)) : counter,
                        some ? join(who, ", ") : tr("nobody - consider swapping a monster in"));
     }
     show_info(tr(hazards::name_of(kind)), text, at, some ? UiTheme::GOOD : UiTheme::BAD);
