@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "battle/battle.h"
 #include "services/coach.h"
 #include "services/endgame.h"
 #include "services/fx.h"
@@ -64,6 +65,13 @@ void register_screens(Main& main) {
     main.register_screen("results", screen_factory<ResultsScreen>());
     main.register_screen("onboard", screen_factory<OnboardScreen>());
     main.register_screen("quests", screen_factory<QuestScreen>());
+    main.set_battle_factory([](const BattleSetup& setup, Main::Finished finished) -> std::unique_ptr<Node> {
+        auto battle = std::make_unique<Battle>();
+        int64_t seed = setup.seed ? static_cast<int64_t>(*setup.seed & 0x7fffffffffffffffULL) : -1;
+        battle->configure(setup.quest, setup.party, setup.coop_info, seed);
+        battle->finished.connect(battle.get(), [finished](Record result) { finished(std::move(result)); });
+        return battle;
+    });
 }
 
 Main* add_main(Node* root) {

@@ -178,3 +178,25 @@ TEST_F(MainBattleTest, CoopPaysOnlyOnTheHostAndMailsAffinityAtFiveTenAndTwentyFi
 
 }  // namespace
 }  // namespace vt
+
+namespace vt {
+namespace {
+
+// The real battle behind the root's quest start: it opens and plays on, and a retreat it reports
+// routes back through the root.
+class MainRealBattleTest : public testing::ScreenWorld {};
+
+TEST_F(MainRealBattleTest, TheFirstTrainingQuestOpensTheBattle) {
+    start_world();
+    Record deck = Record::array({get_int(save().add_monster("slime_fire_1", 5), "uid")});
+    data()["decks"] = Record::array({deck});
+    data()["starter"] = "slime_fire_1";
+    ASSERT_TRUE(main->start_quest(singleton<GameData>()->tutorial_quest(1)));
+    ASSERT_NE(main->screen(), nullptr);
+    EXPECT_EQ(main->screen()->name(), "Battle");
+    run(1.0);
+    EXPECT_EQ(main->screen()->name(), "Battle");
+}
+
+}  // namespace
+}  // namespace vt
