@@ -294,8 +294,9 @@ Task<void> BattleHud::banner(std::string text, Color color, double hold) {
     tw->tween_value<Vec2>([strip](const Vec2& p) { strip->set_position(p); }, home - Vec2(60, 0), home, 0.2)
         .set_trans(Trans::Back)
         .set_ease(EaseType::Out);
+    // Hold, then fade: each its own step (in parallel mode a tweener after chain() joins that step).
     tw->chain().tween_interval(hold);
-    tw->tween_value<double>([strip](double a) { strip->set_modulate(Color(1, 1, 1, a)); }, 1.0, 0.0, 0.2);
+    tw->chain().tween_value<double>([strip](double a) { strip->set_modulate(Color(1, 1, 1, a)); }, 1.0, 0.0, 0.2);
     co_await tw->finished;
     strip->hide();
     strip->set_position(home);
@@ -334,6 +335,7 @@ void BattleHud::_on_card_pressed(int slot) {
         battle->toggle_ss();
         return;
     }
+    if (slot < 0 || slot >= static_cast<int>(battle->units.size())) return;
     BattleUnit* u = battle->units[static_cast<size_t>(slot)];
     if (u->ss_ready()) {
         banner_small(format("%s fires on its turn", get_str(u->form, "name")), Color::hex("#fff4b0"));
@@ -452,11 +454,12 @@ Control* BattleHud::_open_dialog(const std::string& title) {
     };
     double y = battle ? battle->arena.center().y - 90 : 200;
     Control* panel = dim->make_child<Control>("Panel");
-    panel->set_rect(Rect2(40, y, 280, 190));
+    panel->set_rect(Rect2(40, y, 280, 60));
     panel->set_mouse_filter(MouseFilter::Ignore);
-    panel->draw_hook = [](Canvas& c) {
-        c.draw_rect(Rect2(0, 0, 280, 190), UiTheme::INK);
-        c.draw_rect(Rect2(2, 2, 276, 186), UiTheme::PANEL);
+    panel->draw_hook = [panel](Canvas& c) {
+        Vec2 s = panel->size();
+        c.draw_rect(Rect2(Vec2(), s), UiTheme::INK);
+        c.draw_rect(Rect2(2, 2, s.x - 4, s.y - 4), UiTheme::PANEL);
     };
     Label* t = panel->add_child(make_label(title, 10, UiTheme::GOLD));
     t->set_rect(Rect2(10, 12, 260, 30));
@@ -472,7 +475,9 @@ Button* BattleHud::_dialog_button(const std::string& text, Color color, double y
     if (!panel) return nullptr;
     Button* b = panel->make_child<Button>(text);
     b->set_rect(Rect2(30, y, 220, 30));
-    UiTheme::style_button(b, color, 10);
+    // The panel ends 20 px under its lowest button.
+    panel->set_size(Vec2(panel->size().x, std::max(panel->size().y, y + 50)));
+    UiTheme::style_button(b, color, 14);  // readable at arm's length on a phone
     return b;
 }
 
@@ -488,6 +493,8 @@ Task<bool> BattleHud::ask_continue() {
     give_up->pressed.connect(this, [this] { _dialog_choice = 0; });
     while (_dialog_choice < 0) co_await next_frame();
     bool yes = _dialog_choice == 1;
+    // A battle that ended while the dialog stood open (a retreat) takes no gems.
+    if (yes && battle && battle->ended()) yes = false;
     if (yes && !(sg && sg->spend_gems(Battle::CONTINUE_GEMS))) yes = false;
     if (Sfx* sfx = singleton<Sfx>()) sfx->play("confirm", 0.6);
     dialog->queue_free();

@@ -76,6 +76,31 @@ TEST_F(BattleHudTest, BossPanelHpLabelAndHitCounterReadTheBattle) {
 
 }
 
+TEST_F(BattleHudTest, BannerHoldsFullyVisibleThenGoesAfterItsTime) {
+    Battle* b = begin(one_wave(Record::array({Record{{"form", "slime_water_1"}, {"x", 180}, {"y", 120}, {"hp", 100}}})),
+                      party_of({"slime_fire_1"}));
+    BattleHud* hud = b->hud;
+    bool done = false;
+    auto show = [](BattleHud* h, bool* flag) -> Task<void> {
+        co_await h->banner("STAGE CLEAR!", UiTheme::GOLD);
+        *flag = true;
+    };
+    b->spawn(show(hud, &done));
+    Control* strip = dynamic_cast<Control*>(hud->banner_label->parent());
+    ASSERT_TRUE(strip);
+    run_until([] { return false; }, 36);  // 0.6 s: in the hold
+    EXPECT_TRUE(strip->is_visible());
+    EXPECT_DOUBLE_EQ(strip->modulate().a, 1.0);
+    EXPECT_EQ(hud->banner_label->text(), "STAGE CLEAR!");
+    EXPECT_FALSE(done);
+    run_until([] { return false; }, 30);  // 1.1 s: fading out
+    EXPECT_LT(strip->modulate().a, 1.0);
+    EXPECT_FALSE(done);
+    run_until([&] { return done; }, 12);  // done by 1.2 s with the default hold
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(strip->is_visible());
+}
+
 TEST_F(BattleHudTest, EnemyCountdownIsAnOutlinedNumberRedAtOne) {
     Record foe{{"form", "slime_water_1"}, {"x", 180}, {"y", 120}, {"hp", 100}, {"timer", 3}, {"armor", 2}};
     Battle* b = begin(one_wave(Record::array({foe})), party_of({"slime_fire_1"}));
