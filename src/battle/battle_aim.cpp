@@ -62,7 +62,8 @@ void Battle::_unhandled_input(InputEvent& ev) {
             guide->clear();
             guide->set_drag(false);
         }
-        Vec2 pull = _drag_start - ev.position;
+        // The shot follows the last motion, not the release point (a lifting finger drifts).
+        Vec2 pull = _drag_start - _drag_now;
         ev.handled = true;
         if (pull.length() >= MIN_PULL) launch(pull.normalized());
     }
@@ -114,7 +115,8 @@ void Battle::_show_gauge() {
     bool tutorial_done = gd ? gd->tutorial_done() : true;
     guide->gauge = tutorial_done ? gauge_value() : -1.0;
     guide->gauge_tiers = gauge_tiers(*u);
-    Vec2 below = u->position() + Vec2(0, 24 + 8 + 3);
+    // Centred 8 px below the rim; above the monster when its bottom would leave the arena.
+    Vec2 below = u->position() + Vec2(0, UNIT_RADIUS + 8);
     if (below.y + 3 > arena.end().y) below = u->position() + Vec2(0, -34);
     guide->gauge_pos = guide->to_local(below);
 }
