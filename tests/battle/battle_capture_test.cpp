@@ -60,9 +60,9 @@ TEST_F(BattleCapture, OneBattleFromAimToStageClear) {
     start();
     Record q = get_map(gd().quests, "story_ember_5_hard");
     ASSERT_FALSE(q.empty()) << "the shipped catalog has the quest";
-    data()["tutorial"] = Record{{"done", true}};
-    data()["gems"] = 10;
     Battle* b = begin(q, party_of({"pup_water_3", "frog_water_3", "chick_wood_3", "beetle_fire_3"}, 30), 11);
+    data()["cleared"]["tut_3"] = 1;  // the tutorial is over: the gauge shows
+    data()["gems"] = 10;
     ASSERT_EQ(b->state, Battle::State::AIM);
 
     // Jump to the boss wave, as the developer harness does, and catch its warning banner.
@@ -103,6 +103,7 @@ TEST_F(BattleCapture, OneBattleFromAimToStageClear) {
 
     // Defeat: the party falls and the continue dialog opens.
     b->team_hp = 0;
+    b->hud_refresh();
     b->state = Battle::State::RESOLVING;
     b->spawn(b->_defeat());
     ASSERT_TRUE(play_until([&] { return b->hud->dialog != nullptr; }, 60 * 10));
