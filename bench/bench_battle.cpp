@@ -5,9 +5,6 @@
 // drawing, and BM_EmptyFrame (clear and present only) is the baseline measured in the same run.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -17,6 +14,7 @@
 #include "engine/core/files.h"
 #include "engine/render/window.h"
 #include "engine/scene/scene_tree.h"
+#include "frame_timer.h"
 #include "ratio_reporter.h"
 #include "services/coach.h"
 #include "services/singleton.h"
@@ -25,28 +23,8 @@ namespace {
 
 using namespace vt;
 
-constexpr double FRAME_60HZ_MS = 1000.0 / 60.0;
-
-Window& bench_window() {
-    static Window* w = [] {
-        // The packaged data (catalog, boss skins, fonts) sits one folder above bench/ in the build;
-        // the save goes to a scratch folder, never the developer's own, and the game server stands
-        // at a closed loopback port, so the run never leaves the machine.
-        set_data_dir(parent_dir(executable_dir()));
-        static char scratch[] = "/tmp/vantaro-bench-XXXXXX";
-        if (mkdtemp(scratch)) setenv("XDG_DATA_HOME", scratch, 1);
-        setenv("VANTARO_API", "http://127.0.0.1:9", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        auto* win = new Window();
-        WindowConfig cfg;
-        cfg.headless = true;
-        cfg.width = 360;
-        cfg.height = 640;
-        win->open(cfg);
-        return win;
-    }();
-    return *w;
-}
+using vt::bench::bench_window;
+using vt::bench::timed_frames;
 
 // A boss wave that never ends: every enemy too tough to fall and too slow to attack.
 Record boss_wave_quest() {
@@ -94,31 +72,7 @@ struct BossWave {
     }
 };
 
-template <class Frame>
-void timed_frames(benchmark::State& state, Frame frame) {
-    std::vector<double> ms;
-    ms.reserve(100000);
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        frame();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    if (ms.empty()) return;
-    std::nth_element(ms.begin(), ms.begin() + static_cast<long>(ms.size() / 2), ms.end());
-    double median = ms[ms.size() / 2];
-    state.counters["median_ms"] = median;
-    state.counters["share_of_16.7ms_pct"] = 100.0 * median / FRAME_60HZ_MS;
-}
-
-void BM_EmptyFrame(benchmark::State& state) {
-    Window& w = bench_window();
-    SceneTree tree;
-    timed_frames(state, [&] {
-        tree.step(1.0 / 60);
-        w.draw(tree.root());
-        w.present();
-    });
-}
+void BM_EmptyFrame(benchmark::State& state) { vt::bench::empty_frame(state, bench_window()); }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
 
 // The battle's parts present and at work, or the run is no measurement of a boss wave.

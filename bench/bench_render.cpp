@@ -19,6 +19,7 @@
 #include "engine/render/window.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/label.h"
+#include "frame_timer.h"
 #include "ratio_reporter.h"
 
 // Every heap allocation of the program passes here; the text benchmark counts them per frame.
@@ -38,22 +39,8 @@ namespace {
 
 using namespace vt;
 
-constexpr double FRAME_60HZ_MS = 1000.0 / 60.0;
-
-Window& bench_window() {
-    static Window* w = [] {
-        // The benchmarks sit in bench/ of the build folder, which holds the fonts.
-        set_data_dir(parent_dir(executable_dir()));
-        auto* win = new Window();
-        WindowConfig cfg;
-        cfg.headless = true;
-        cfg.width = 360;
-        cfg.height = 640;
-        win->open(cfg);
-        return win;
-    }();
-    return *w;
-}
+using vt::bench::bench_window;
+using vt::bench::timed_frames;
 
 void add_labels(Node* root) {
     for (int i = 0; i < 300; ++i) {
@@ -106,31 +93,7 @@ void add_scene(Node* root) {
 }
 
 // Runs frames, keeping each frame's wall time; sets the median and its share of a 60 Hz frame.
-template <class Frame>
-void timed_frames(benchmark::State& state, Frame frame) {
-    std::vector<double> ms;
-    ms.reserve(100000);
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        frame();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    if (ms.empty()) return;
-    std::nth_element(ms.begin(), ms.begin() + static_cast<long>(ms.size() / 2), ms.end());
-    double median = ms[ms.size() / 2];
-    state.counters["median_ms"] = median;
-    state.counters["share_of_16.7ms_pct"] = 100.0 * median / FRAME_60HZ_MS;
-}
-
-void BM_EmptyFrame(benchmark::State& state) {
-    Window& w = bench_window();
-    SceneTree tree;
-    timed_frames(state, [&] {
-        tree.step(1.0 / 60);
-        w.draw(tree.root());
-        w.present();
-    });
-}
+void BM_EmptyFrame(benchmark::State& state) { vt::bench::empty_frame(state, bench_window()); }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
 
 void BM_BusyFrame(benchmark::State& state) {
