@@ -149,7 +149,7 @@ void HomeScreen::_build_leader() {
 
     auto* pedestal = make_child<HomePedestal>();
     pedestal->element = element;
-    pedestal->set_rect(Rect2(-10, LEADER_Y + mid - 28, 200, 200));
+    pedestal->set_rect(Rect2(-10, LEADER_Y + mid, 200, 200));  // the slab lies under the sprite's feet
     auto sprite = MonsterRect::make(form);
     sprite->set_rect(Rect2(18, LEADER_Y + mid, 144, 144));
     _leader = NodeRef<MonsterRect>(add_child(std::move(sprite)));
