@@ -81,6 +81,21 @@ TEST_F(MainBattleTest, TheHelperTakesTheFourthPlaceForEveryDeckSize) {
     EXPECT_EQ(battle()->setup.party.size(), 4u);
 }
 
+TEST_F(MainBattleTest, ALibraryRunIsSavedWithItsStamina) {
+    Record past = quest("event", {{"event_slot", 9999}});
+    ASSERT_TRUE(singleton<Progress>()->is_library_run(past));
+    int left = singleton<Progress>()->library_left();
+    ASSERT_TRUE(main->start_quest(past));
+    EXPECT_EQ(singleton<Progress>()->library_left(), left - 1);
+    // The save on disk already holds both: a battle lost or left cannot hand the run back.
+    EXPECT_EQ(get_int(get_ref(saved(), "library"), "used"), 1);
+    EXPECT_EQ(get_int(saved(), "stamina"), 45);
+    // Short of stamina: neither is spent.
+    data()["stamina"] = 1;
+    EXPECT_FALSE(main->start_quest(past));
+    EXPECT_EQ(singleton<Progress>()->library_left(), left - 1);
+}
+
 TEST_F(MainBattleTest, ShortStaminaChangesNothing) {
     data()["stamina"] = 3;
     Node* before = main->screen();
