@@ -70,8 +70,9 @@ void glyph(Canvas& c, const std::string& kind, Vec2 o) {
         for (int i = 0; i < 6; ++i) hex[i] = m + Vec2(std::cos(i * pi / 3), std::sin(i * pi / 3)) * 6;
         c.draw_polygon(hex, Color(0.35, 0.6, 1.0, 0.55));
     } else {
-        c.draw_rect(Rect2(o + Vec2(6, 3), Vec2(4, 6)), UiTheme::TEXT);
-        c.draw_rect(Rect2(o + Vec2(7, 11), Vec2(2, 2)), UiTheme::TEXT);
+        // A question mark in pixels: the hook, then the dot.
+        const Rect2 parts[] = {{5, 3, 6, 2}, {10, 4, 2, 3}, {8, 7, 3, 2}, {7, 8, 2, 2}, {7, 11, 2, 2}};
+        for (const Rect2& r : parts) c.draw_rect(Rect2(o + r.position, r.size), UiTheme::TEXT);
     }
 }
 
