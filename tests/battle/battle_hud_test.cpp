@@ -76,6 +76,39 @@ TEST_F(BattleHudTest, BossPanelHpLabelAndHitCounterReadTheBattle) {
 
 }
 
+TEST_F(BattleHudTest, CardStrikeShotLineReadsChargeReadinessAndArming) {
+    Battle* b = begin(one_wave(Record::array({Record{{"form", "slime_water_1"}, {"x", 180}, {"y", 120}, {"hp", 100}}})),
+                      party_of({"slime_fire_1", "slime_fire_1"}));
+    BattleUnit* u = b->units[0];
+    auto line = [&] { return dynamic_cast<Label*>(b->hud->_cards[0]->find_child("SS", false)); };
+    ASSERT_TRUE(line());
+    struct Case {
+        const char* name;
+        int charge, stage2, tier;
+        bool arm;
+        const char* text;
+        Color colour;
+    };
+    const Case cases[] = {
+        {"charging", 4, 0, 1, false, "SS 4", UiTheme::MUTED},
+        {"ready", 0, 0, 1, false, "GO!", UiTheme::GOLD},
+        {"ready, second stage still charging", 0, 3, 3, false, "GO!", UiTheme::GOLD},
+        {"ready at its second stage", 0, 0, 3, false, "GO+", UiTheme::GOLD},
+        {"armed", 0, 0, 1, true, "GO!", Color(1, 1, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (b->is_ss_armed()) b->toggle_ss();
+        u->ss_charge = c.charge;
+        u->ss_stage2 = c.stage2;
+        u->form["tier"] = c.tier;
+        if (c.arm) b->toggle_ss();
+        b->hud->refresh();
+        EXPECT_EQ(line()->text(), c.text);
+        EXPECT_EQ(line()->get_theme_color("font_color").to_hex(), c.colour.to_hex());
+    }
+}
+
 TEST_F(BattleHudTest, BannerHoldsFullyVisibleThenGoesAfterItsTime) {
     Battle* b = begin(one_wave(Record::array({Record{{"form", "slime_water_1"}, {"x", 180}, {"y", 120}, {"hp", 100}}})),
                       party_of({"slime_fire_1"}));
