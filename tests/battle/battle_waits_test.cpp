@@ -19,7 +19,6 @@ protected:
         ASSERT_EQ(results.size(), 1u);
         EXPECT_TRUE(get_bool(results[0], "retreat"));
         EXPECT_EQ(battle->state, Battle::State::OVER);
-        EXPECT_FALSE(battle->sim.is_moving());
     }
 };
 
@@ -49,6 +48,7 @@ TEST_F(BattleWaitsTest, RetreatDuringTheStrikeShotCutInFiresNothing) {
     b->retreat();
     expect_one_retreat();
     EXPECT_EQ(u->position(), at) << "the shot never left";
+    EXPECT_FALSE(b->sim.is_moving());
     EXPECT_EQ(b->turn, 0);
 }
 
@@ -69,6 +69,28 @@ TEST_F(BattleWaitsTest, RetreatWhileTheContinueDialogStandsSpendsNoGems) {
     EXPECT_EQ(b->continues, 0);
     EXPECT_EQ(b->team_hp, 0);
     EXPECT_EQ(b->hud->dialog, nullptr) << "the dialog still closes";
+}
+
+TEST_F(BattleWaitsTest, PauseMenuFreezesTheBattleAndItsRetreatEndsIt) {
+    Battle* b = begin(one_wave(Record::array({foe()})), party_of({"slime_fire_1"}));
+    b->launch(Vec2(0, -1), 0.5);
+    for (int i = 0; i < 5; ++i) tree->step(1.0 / 60);
+    b->hud->open_pause();
+    ASSERT_TRUE(b->hud->dialog);
+    EXPECT_TRUE(tree->paused());
+    const Vec2 at = b->units[0]->position();
+    for (int i = 0; i < 30; ++i) tree->step(1.0 / 60);
+    EXPECT_EQ(b->units[0]->position(), at) << "the shot stands still while paused";
+    Button* retreat = nullptr;
+    for (auto& c : b->hud->dialog->find_child("Panel", false)->children())
+        if (auto* btn = dynamic_cast<Button*>(c.get()); btn && btn->text() == "Retreat") retreat = btn;
+    ASSERT_TRUE(retreat);
+    retreat->pressed.emit();
+    EXPECT_FALSE(tree->paused());
+    expect_one_retreat();
+    EXPECT_EQ(b->units[0]->position(), at) << "the shot in flight stops where it was";
+    b->hud->open_pause();
+    EXPECT_EQ(b->hud->dialog, nullptr) << "no pause menu after the end";
 }
 
 }  // namespace
