@@ -6,6 +6,7 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/button.h"
 #include "services/coach.h"
+#include "services/layout.h"
 #include "services/missions.h"
 #include "services/progress.h"
 #include "services/save_game.h"
@@ -320,6 +321,51 @@ TEST_F(ScreenTest, ComingSoonTitlesAnUnknownName) {
     auto* title = dynamic_cast<Label*>(main->screen()->find_child("Title"));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->text(), "DAILY QUESTS");
+}
+
+}  // namespace
+}  // namespace vt
+
+namespace vt {
+namespace {
+
+class KeyboardBarTest : public testing::ScreenWorld {
+protected:
+    void TearDown() override {
+        Screen::force_keyboard_bar = false;
+        ScreenWorld::TearDown();
+    }
+};
+
+TEST_F(KeyboardBarTest, ShowsOnlyWhenWantedForABoundFocusedField) {
+    start_world();
+    main->go_to("blank");
+    auto* s = static_cast<Screen*>(main->screen());
+    auto* field = s->make_child<LineEdit>("Field");
+    field->set_rect(Rect2(20, 200, 200, 40));
+    field->set_placeholder("Striker");
+    int submitted = 0;
+    s->bind_submit(field, [&submitted] { ++submitted; }, "Continue");
+    field->grab_focus();
+    run(0.1);
+    ASSERT_NE(s->keyboard_bar(), nullptr);
+    EXPECT_FALSE(s->keyboard_bar()->is_visible());  // a desktop has no touch keyboard
+    Screen::force_keyboard_bar = true;
+    run(0.1);
+    KeyboardBar* bar = s->keyboard_bar();
+    ASSERT_TRUE(bar->is_visible());
+    EXPECT_EQ(bar->ok_button()->text(), "Continue");
+    EXPECT_EQ(bar->preview()->text(), "Striker");
+    double canvas = singleton<Layout>()->size().y;
+    EXPECT_NEAR(bar->global_position().y, canvas - canvas * 0.42 - 60, 1e-6);
+    run(0.3);
+    tap(bar->ok_button()->global_rect().center());
+    EXPECT_EQ(submitted, 1);
+    EXPECT_FALSE(field->has_focus());
+    frame();
+    EXPECT_FALSE(bar->is_visible());
+    s->submit_field(nullptr);  // gone or unbound: nothing
+    EXPECT_EQ(submitted, 1);
 }
 
 }  // namespace
