@@ -1,5 +1,6 @@
 // Vantaro's entry point: reads the command line, builds the scene tree and runs the frame loop.
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/start_up.h"
 #include "engine/audio/audio.h"
@@ -35,6 +36,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     vt::Font::set_system_fonts_enabled(!args.has("--no-system-fonts"));
+    // Headless runs (CI, captures) have no listener: the dummy driver keeps every sound call working
+    // without probing the machine's devices, which only prints noise where there are none.
+    if (window.headless() && vt::env_var("SDL_AUDIODRIVER").empty()) setenv("SDL_AUDIODRIVER", "dummy", 1);
     vt::Audio::get().open();
     vt::log_info("vantaro %s starting (%s)", VANTARO_VERSION, window.headless() ? "headless" : "window");
     vt::InputRouter router(tree);
