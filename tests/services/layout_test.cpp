@@ -2,28 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include "../engine/render/render_fixture.h"
 #include "engine/core/args.h"
 #include "engine/render/window.h"
 
 namespace vt {
 namespace {
 
-class LayoutTest : public ::testing::Test {
+// The render tests' headless 360 x 640 window, measured by a Layout.
+class LayoutTest : public test::RenderTest {
 protected:
     void SetUp() override {
-        WindowConfig cfg;
-        cfg.headless = true;
-        cfg.width = 360;
-        cfg.height = 640;
-        ASSERT_TRUE(window.open(cfg));
+        RenderTest::SetUp();
         layout.set_window(&window);
     }
     void TearDown() override {
         set_user_args(Args());
         Layout::set_mobile_override(-1);
-        window.close();
+        RenderTest::TearDown();
     }
-    Window window;
     Layout layout;
 };
 
