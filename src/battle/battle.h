@@ -11,9 +11,10 @@
 // files: battle.cpp (set-up, waves, turn loop), battle_aim.cpp (aiming, gauge, launch and their
 // drawings), battle_damage.cpp (the physics events: walls, hits, weak points, ally bumps),
 // battle_attacks.cpp (enemy attacks), battle_enemies.cpp (spawning, deaths, links) and
-// battle_outcome.cpp (wave clear, victory, defeat, retreat). Operations of features that plug in
-// later (ally combos, strike-shot kinds and luck skills, hazards and items, party bonuses, co-op
-// turns) are called at their places in the turn and live in battle_hooks.cpp.
+// battle_outcome.cpp (wave clear, victory, defeat, retreat) and battle_bonuses.cpp (party bonuses
+// and the last stand). Operations of features that plug in later (ally combos, strike-shot kinds and
+// luck skills, hazards and items, co-op turns) are called at their places in the turn and live in
+// battle_hooks.cpp.
 //
 // Every wait of the battle is a coroutine owned by the battle, on timers that stop while the tree is
 // paused (lessons and the pause menu freeze it); every step that resumes after a wait checks that the

@@ -149,7 +149,9 @@ void Battle::_on_enemy_hit(const SimEvent& ev) {
     total_damage += dealt;
     ++hits;
     max_hits = std::max(max_hits, hits);
-    if (u->has("drain")) heal_team(static_cast<double>(dealt) * 0.01, u->position(), false);
+    // The drained amount is a whole number before the heal multiplier scales it.
+    if (u->has("drain"))
+        heal_team(static_cast<double>(static_cast<int64_t>(static_cast<double>(dealt) * 0.01)), u->position(), false);
     bool strong = crit || weak;
     if (fx) {
         fx->element_hit(ev.pos, u->element, strong ? 1.5 : 1.0);

@@ -35,13 +35,6 @@ void Battle::_apply_gravity(double) {}
 Task<void> Battle::_apply_wind(BattleUnit*) { co_return; }
 void Battle::_on_sensor(const SimEvent&) {}
 
-// Party bonuses (constellation, runes, sigils, connect skills, leader skills) are not in the game
-// yet: the units keep their plain stats.
-void Battle::_apply_endgame(BattleUnit*, const Record&) {}
-void Battle::_apply_leader(BattleUnit*, const Record&) {}
-// Without the last-stand sigil the rule is only the floor at 0.
-int64_t Battle::_absorb_lethal(int64_t hp) { return std::max<int64_t>(hp, 0); }
-
 // Co-op turns are not in the game yet: every turn is the local player's.
 bool Battle::is_my_turn() const {
     if (!is_coop()) return true;
