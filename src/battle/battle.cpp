@@ -5,6 +5,8 @@
 
 #include "battle/battle_hud.h"
 #include "battle/battle_views.h"
+#include "battle/battle_walls.h"
+#include "battle/gimmick.h"
 #include "battle/enemy.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
@@ -95,11 +97,13 @@ void Battle::_build_stage() {
     _stage = make_child<Node2D>("Stage");
     _floor = _stage->make_child<BattleFloor>();
     _floor->arena = arena;
+    _hazard_layer = _stage->make_child<Node2D>("Hazards");
     _trail = _stage->make_child<BattleTrail>();
     if (Fx* fx = singleton<Fx>()) _trail->reduced = fx->reduced;
     _links = _stage->make_child<BattleLinks>(this);
     _entity_layer = _stage->make_child<Node2D>("Entities");
-    // The damaging-wall view arrives with the hazards.
+    walls_view = _stage->make_child<BattleWalls>();
+    if (Fx* fx = singleton<Fx>()) walls_view->reduced = fx->reduced;
     guide = _stage->make_child<BattleGuide>();
     _fx_layer = _stage->make_child<Node2D>("Effects");
     _fx_layer->set_z_index(10);
@@ -234,6 +238,7 @@ Task<void> Battle::_start_wave(int i) {
     gimmicks.clear();
     for (const auto& d : get_list(w, "gimmicks")) spawn_gimmick(d);
     damage_walls = get_map(w, "damage_walls");
+    if (walls_view) walls_view->set_walls(damage_walls, arena);
     _coach_wave(w);
     if (get_bool(w, "tutorial_ss") && !units.empty()) {
         units[0]->ss_charge = 0;
@@ -297,7 +302,18 @@ Task<void> Battle::_advance_scroll(bool quiet) {
             },
             place - Vec2(0, h), place, ADVANCE_TIME);
     }
-    // Hazards not riding an enemy scroll in with their own work.
+    // Hazards scroll in with the wave; one riding an enemy follows it on its own. Only the picture
+    // moves: the rules keep the hazard at its place.
+    for (auto& g : gimmicks) {
+        if (!g || g->attached) continue;
+        Vec2 place = g->center();
+        NodeRef<BattleGimmick> ref = g;
+        tw->tween_value<Vec2>(
+            [ref](const Vec2& p) {
+                if (ref) ref->set_position(p);
+            },
+            place - Vec2(0, h), place, ADVANCE_TIME);
+    }
     if (!quiet)
         if (Sfx* sfx = singleton<Sfx>()) sfx->play("portal", 0.4);
     co_await tw->finished;
@@ -359,6 +375,9 @@ void Battle::_on_stop() {
 }
 
 Task<void> Battle::_after_stop() {
+    // Missiles, meteors and the like still flying land first: everything after sees the final state.
+    co_await _await_landings();
+    if (ended()) co_return;
     if (is_coop()) co_await _coop_sync();
     if (ended()) co_return;
     co_await _resolve_turn();

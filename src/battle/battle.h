@@ -22,6 +22,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -40,6 +41,8 @@
 namespace vt {
 
 class BattleEnemy;
+class BattleGimmick;
+class BattleWalls;
 class BattleHud;
 class BattleGuide;
 class BattleTrail;
@@ -110,7 +113,7 @@ public:
     int64_t total_damage = 0;
     int continues = 0;
     int invincible_turns = 0;
-    std::vector<NodeRef<Node>> gimmicks;
+    std::vector<NodeRef<BattleGimmick>> gimmicks;  // this wave's hazards, panels and items
     Record damage_walls = Record::object();
     int poison_turns = 0;
     int shield_turns = 0;
@@ -119,6 +122,7 @@ public:
     bool last_stand = false;
     BattleHud* hud = nullptr;
     BattleGuide* guide = nullptr;
+    BattleWalls* walls_view = nullptr;
 
     // --- Queries.
     // Enemies that exist and are not dead, in list order.
@@ -144,6 +148,16 @@ public:
     void _hurt_team(int64_t amount, Vec2 pos, std::string_view label = "");
     // True once the battle has ended (a result was emitted or the battle is over for good).
     bool ended() const { return _result_sent; }
+
+    // --- Damage in flight (battle_landings.cpp). Missiles, meteors, barrage shots and delayed blasts
+    // of a shot may land after the mover stopped; the turn's resolution waits until all have landed,
+    // so the wave-clear check, the enemy phase and a co-op sync always see the final state.
+    // Wraps a landing: counted as pending from now until it has run, or until the effect carrying it
+    // is dropped without running it (a freed world), so the count always returns to 0.
+    std::function<void()> _pending_hit(std::function<void()> land);
+    int pending_hits() const { return _pending_hits; }
+    // Waits frame by frame until nothing of the shot is in flight (or the battle ended).
+    Task<void> _await_landings();
 
     // --- Aiming and launch.
     void toggle_ss();
@@ -191,14 +205,24 @@ public:
     Task<void> _flush_coach();
     void _coach_wave(const Record& w);
 
+    // --- Hazards, panels and items (battle_gimmicks.cpp).
+    // Places one (a wave's, or an enemy's drop); one naming an enemy index rides on that enemy.
+    BattleGimmick* spawn_gimmick(const Record& def);
+    // Where a combo laser from a toward b ends: at the first laser barrier on its way, else b.
+    Vec2 clip_laser(Vec2 a, Vec2 b);
+    // Drops freed and used-up hazards from the list.
+    void _prune_gimmicks();
+    // On every fixed tick of a shot while the mover moves: entering, leaving and the drag of fields.
+    void _apply_gravity(double delta);
+    // Before the active unit aims: each turbine in turn pulls or pushes it (awaited).
+    Task<void> _apply_wind(BattleUnit* u);
+    // The flying monster entered a sensor: a warp, mine, hex circle, panel or item.
+    void _on_sensor(const SimEvent& ev);
+
     // --- Features that plug in here (battle_hooks.cpp).
     void trigger_combo(BattleUnit* ally);
     double _fire_strike_shot(BattleUnit* u);
     void _roll_luck_skill(BattleUnit* u);
-    Node* spawn_gimmick(const Record& def);
-    void _apply_gravity(double delta);
-    Task<void> _apply_wind(BattleUnit* u);
-    void _on_sensor(const SimEvent& ev);
     void _apply_endgame(BattleUnit* u, const Record& d);
     void _apply_leader(BattleUnit* u, const Record& lead);
     int64_t _absorb_lethal(int64_t hp);
@@ -226,6 +250,7 @@ public:
     int _mines_held = 0;
     int _warps = 0;
     std::vector<std::string> _coach_q;
+    int _pending_hits = 0;
 
 private:
     friend class BattleHud;
@@ -247,6 +272,7 @@ private:
     BattleFloor* _floor = nullptr;
     BattleTrail* _trail = nullptr;
     BattleLinks* _links = nullptr;
+    Node2D* _hazard_layer = nullptr;  // hazards drawn on the floor, under the monsters
     Node2D* _entity_layer = nullptr;
     Node2D* _fx_layer = nullptr;
     BattleHand* _hand = nullptr;
@@ -263,6 +289,7 @@ private:
     bool _result_sent = false;
     bool _refused = false;
     std::vector<SimEvent> _events;
+    int _gimmick_uid = 0;
 };
 
 }  // namespace vt

@@ -28,13 +28,6 @@ double Battle::_fire_strike_shot(BattleUnit* u) {
 // Luck skills are not in the game yet: no roll, so no draw is made.
 void Battle::_roll_luck_skill(BattleUnit*) {}
 
-// Hazards, panels and items are not in the game yet: nothing is placed (item drops still make their
-// draws, so the battle's draw order already matches the full game's).
-Node* Battle::spawn_gimmick(const Record&) { return nullptr; }
-void Battle::_apply_gravity(double) {}
-Task<void> Battle::_apply_wind(BattleUnit*) { co_return; }
-void Battle::_on_sensor(const SimEvent&) {}
-
 // Co-op turns are not in the game yet: every turn is the local player's.
 bool Battle::is_my_turn() const {
     if (!is_coop()) return true;
