@@ -436,10 +436,6 @@ Task<void> Battle::_resolve_turn() {
     co_await _begin_turn();
 }
 
-void Battle::coach(std::string_view key) {
-    if (std::find(_coach_q.begin(), _coach_q.end(), key) == _coach_q.end()) _coach_q.emplace_back(key);
-}
-
 void Battle::_process(double delta) {
     if (state == State::AIM) _gauge_t += delta;
     _show_gauge();

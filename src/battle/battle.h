@@ -200,8 +200,11 @@ public:
     Task<void> _defeat();
     void retreat();
 
-    // --- Lessons: queued keys, at most one shown per turn start.
+    // --- Lessons (battle_lessons.cpp): queued keys, at most one shown per turn start.
+    // Queues a lesson key unless it cannot show (co-op, coach off, seen, queued, or too early).
     void coach(std::string_view key);
+    // A key's place in COACH_ORDER; 99 for every other key.
+    static int coach_priority(std::string_view key);
     Task<void> _flush_coach();
     void _coach_wave(const Record& w);
 

@@ -42,42 +42,4 @@ std::string Battle::controller(int slot) const {
 void Battle::_coop_send_shot(Vec2, double) {}
 Task<void> Battle::_coop_sync() { co_return; }
 
-void Battle::_coach_wave(const Record& w) {
-    if (get_bool(w, "boss")) coach("boss");
-    for (const auto& e : get_list(w, "enemies")) {
-        if (get_int(e, "weak_points", 0) > 0) coach("weak_point");
-        if (get_int(e, "armor", 0) > 0) coach("armor");
-        if (get_int(e, "shield", 0) > 0) coach("shield");
-        if (!get_str(e, "link").empty()) coach("link");
-        if (get_bool(e, "drone")) coach("drone");
-    }
-    if (!get_map(w, "damage_walls").empty()) coach("walls");
-}
-
-Task<void> Battle::_flush_coach() {
-    Coach* c = singleton<Coach>();
-    if (_coach_q.empty()) co_return;
-    if (!c || !c->enabled) {
-        _coach_q.clear();
-        co_return;
-    }
-    // The first queued key in the fixed lesson order that has not been seen yet; the rest wait.
-    std::string pick;
-    for (const std::string& k : COACH_ORDER)
-        if (std::find(_coach_q.begin(), _coach_q.end(), k) != _coach_q.end() && !c->seen(k)) {
-            pick = k;
-            break;
-        }
-    if (pick.empty())
-        for (const std::string& k : _coach_q)
-            if (!c->seen(k)) {
-                pick = k;
-                break;
-            }
-    std::erase_if(_coach_q, [c](const std::string& k) { return c->seen(k); });
-    if (pick.empty()) co_return;
-    std::erase(_coach_q, pick);
-    co_await c->introduce(pick);
-}
-
 }  // namespace vt
