@@ -16,6 +16,7 @@
 #include "services/progress.h"
 #include "services/save_game.h"
 #include "services/sfx.h"
+#include "services/singleton.h"
 #include "services/store.h"
 #include "services/ui_theme.h"
 #include "ui/coming_soon_screen.h"
@@ -24,6 +25,7 @@
 #include "ui/onboard_screen.h"
 #include "ui/quest_screen.h"
 #include "ui/results_screen.h"
+#include "ui/screen.h"
 
 namespace vt {
 
@@ -60,6 +62,13 @@ void add_singletons(Node* root) {
 //     main.set_coming_soon(...);                // the coming-soon screen, for unknown names
 //     main.register_mode("autoplay", ...);      // the mode names are Main::DEV_SWITCHES'
 void register_screens(Main& main) {
+    // The store's later toasts (a delivered or failed purchase) show on whatever screen is current.
+    if (Store* store = singleton<Store>()) {
+        Main* m = &main;
+        store->announced.connect(m, [m](const std::string& text, const Color& color) {
+            if (auto* screen = dynamic_cast<Screen*>(m->screen())) screen->toast(text, color);
+        });
+    }
     main.set_coming_soon(screen_factory<ComingSoonScreen>());
     main.register_screen("home", screen_factory<HomeScreen>());
     main.register_screen("results", screen_factory<ResultsScreen>());

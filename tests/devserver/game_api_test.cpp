@@ -80,14 +80,23 @@ TEST_F(GameApiTest, PurchasesGrantOnceAndDoubleTheFirstGemPack) {
     };
     EXPECT_EQ(get_int(get_map(json(buy("gems_27", "t1")), "reward"), "gems"), 54);
     EXPECT_EQ(get_int(get_map(json(buy("gems_27", "t2")), "reward"), "gems"), 27);
+    // The same player confirming a token again lost the first answer: the same reward comes back.
     Record again = json(buy("gems_27", "t2"));
-    EXPECT_TRUE(get_bool(again, "already"));
-    EXPECT_TRUE(get_map(again, "reward").empty());
+    EXPECT_FALSE(get_bool(again, "already"));
+    EXPECT_EQ(get_int(get_map(again, "reward"), "gems"), 27);
     EXPECT_EQ(get_int(get_map(json(buy("starter_pack", "t3")), "reward"), "n"), 10);
     EXPECT_EQ(get_str(json(buy("starter_pack", "t4")), "error"), "Already bought");
     EXPECT_EQ(get_int(json(buy("monthly_pass", "t5")), "pass_until"), static_cast<int64_t>(now) + 30 * 86400);
     EXPECT_EQ(get_int(json(buy("monthly_pass", "t6")), "pass_until"), static_cast<int64_t>(now) + 60 * 86400);
-    EXPECT_EQ(get_str(json(buy("nothing", "t7")), "error"), "Unknown product");
+    // A repeat of the first pass token answers its own end, and extends nothing.
+    EXPECT_EQ(get_int(json(buy("monthly_pass", "t5")), "pass_until"), static_cast<int64_t>(now) + 30 * 86400);
+    EXPECT_EQ(get_int(json(buy("monthly_pass", "t7")), "pass_until"), static_cast<int64_t>(now) + 90 * 86400);
+    // Another player's token is "already": no goods for this one.
+    const std::string other = account("Q");
+    Record stolen = json(call("POST", "/api/purchase", R"({"platform":"google","product_id":"gems_27","token":"t1"})", other));
+    EXPECT_TRUE(get_bool(stolen, "already"));
+    EXPECT_TRUE(get_map(stolen, "reward").empty());
+    EXPECT_EQ(get_str(json(buy("nothing", "t9")), "error"), "Unknown product");
     EXPECT_EQ(call("POST", "/api/purchase", R"({"platform":"apple","product_id":"gems_27","token":"t8"})", me).status,
               400);
 }

@@ -413,6 +413,15 @@ ApiReply GameApi::_purchase(const std::string& id, const Record& body) {
     if (!product.is_object()) return error(400, "Unknown product");
     Record r = Record::object();
     if (has_key(_state["purchases"], token)) {
+        const Record& first = _state["purchases"][token];
+        if (get_str(first, "id") == id && get_str(first, "product_id") == product_id) {
+            // The same player confirming again lost the first answer: it gets that answer again,
+            // and the client, which keeps the tokens it granted, never grants it twice.
+            r["reward"] = get_map(first, "reward");
+            r["pass_until"] = get_int(first, "pass_until");
+            r["already"] = false;
+            return json_reply(200, r);
+        }
         r["reward"] = Record::object();
         r["pass_until"] = get_int(_state["pass_until"], id);
         r["already"] = true;
@@ -439,6 +448,8 @@ ApiReply GameApi::_purchase(const std::string& id, const Record& body) {
     rec["id"] = id;
     rec["product_id"] = product_id;
     rec["order_id"] = get_str(body, "order_id");
+    rec["reward"] = reward;
+    rec["pass_until"] = pass_until;
     _state["purchases"][token] = rec;
     if (changed) changed();
     r["reward"] = reward;
