@@ -1,6 +1,7 @@
 // Vantaro's entry point: reads the command line, builds the scene tree and runs the frame loop.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "app/start_up.h"
 #include "engine/audio/audio.h"
@@ -12,6 +13,8 @@
 #include "engine/text/font.h"
 #include "engine/ui/event_pump.h"
 #include "engine/ui/input_router.h"
+#include "harness/dev_run.h"
+#include "harness/run_tests.h"
 
 int main(int argc, char** argv) {
     vt::set_user_args(vt::Args::from_argv(argc, argv));
@@ -20,6 +23,10 @@ int main(int argc, char** argv) {
         std::printf("vantaro %s\n", VANTARO_VERSION);
         return 0;
     }
+    // A developer run works on a scratch per-user folder and never reaches the real server unless
+    // told where to go (harness/dev_run.h); the services read both while starting.
+    std::unique_ptr<vt::DevRun> dev_run;
+    if (vt::DevRun::wanted(args, vt::env_var("VANTARO_AUTOTEST"))) dev_run = std::make_unique<vt::DevRun>(args);
     vt::SceneTree tree;
     vt::MainLoop loop(tree);
     loop.set_fixed_fps(vt::MainLoop::fixed_fps_from(args));
@@ -53,8 +60,14 @@ int main(int argc, char** argv) {
         window.present();
     };
     vt::add_singletons(tree.root());
-    vt::add_main(tree.root());
-    int status = loop.run(frames);
+    int status = 0;
+    if (args.has(vt::DevRun::RUN_TESTS_SWITCH)) {
+        // The self-checks in a loop of their own: no root node, no frames.
+        status = vt::RunTests(tree).run();
+    } else {
+        vt::add_main(tree.root());
+        status = loop.run(frames);
+    }
     vt::Audio::get().close();
     return status;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "battle/battle.h"
+#include "harness/dev_modes.h"
 #include "services/coach.h"
 #include "services/endgame.h"
 #include "services/fx.h"
@@ -60,7 +61,7 @@ void add_singletons(Node* root) {
 // Each screen's and developer mode's issue adds its line here:
 //     main.register_screen("home", ...);        // see ui/main.h for the factory's form
 //     main.set_coming_soon(...);                // the coming-soon screen, for unknown names
-//     main.register_mode("autoplay", ...);      // the mode names are Main::DEV_SWITCHES'
+// Developer modes register in harness/dev_modes.cpp (the mode names are Main::DEV_SWITCHES').
 void register_screens(Main& main) {
     // The store's later toasts (a delivered or failed purchase) show on whatever screen is current.
     if (Store* store = singleton<Store>()) {
@@ -69,6 +70,7 @@ void register_screens(Main& main) {
             if (auto* screen = dynamic_cast<Screen*>(m->screen())) screen->toast(text, color);
         });
     }
+    DevModes::register_all(main);
     main.set_coming_soon(screen_factory<ComingSoonScreen>());
     main.register_screen("home", screen_factory<HomeScreen>());
     main.register_screen("results", screen_factory<ResultsScreen>());

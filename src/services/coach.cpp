@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/args.h"
+#include "engine/core/build_flags.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "engine/render/canvas.h"
@@ -96,7 +97,9 @@ Coach::Coach() : Node(NAME) { set_process_mode(ProcessMode::Always); }
 void Coach::_ready() {
     const Args& args = user_args();
     if (args.has("--balance") || args.has_prefix("--coop-test")) enabled = false;
-    if (args.has("--autotest") || !env_var("VANTARO_AUTOTEST").empty()) auto_dismiss = true;
+    // The variable starts automatic play only in developer builds, so only there does it count here.
+    bool autotest_env = DEVELOPER_BUILD && !env_var("VANTARO_AUTOTEST").empty();
+    if (args.has("--autotest") || autotest_env) auto_dismiss = true;
 }
 
 bool Coach::seen(std::string_view key) const {

@@ -57,10 +57,10 @@ double Main::speed_from(const Args& args) {
     return speed;
 }
 
-const char* Main::dev_mode_from(const Args& args, const std::string& autotest_env) {
+const char* Main::dev_mode_from(const Args& args, const std::string& autotest_env, bool developer_build) {
     for (const auto& s : DEV_SWITCHES) {
         bool hit = s.prefix ? args.has_prefix(s.arg) : args.has(s.arg);
-        if (!hit && std::strcmp(s.arg, "--autotest") == 0) hit = !autotest_env.empty();
+        if (!hit && developer_build && std::strcmp(s.arg, "--autotest") == 0) hit = !autotest_env.empty();
         if (hit) return s.mode;
     }
     return nullptr;

@@ -27,6 +27,7 @@
 #include <string>
 
 #include "engine/core/args.h"
+#include "engine/core/build_flags.h"
 #include "engine/core/records.h"
 #include "engine/scene/node.h"
 #include "engine/scene/task.h"
@@ -99,7 +100,7 @@ public:
 
     // The developer switches in the order start-up tries them. An argument equal to `arg` matches,
     // or one that begins with it when `prefix`; "--autotest" also matches a non-empty
-    // VANTARO_AUTOTEST.
+    // VANTARO_AUTOTEST, in developer builds only (a released game has no hidden trigger).
     struct DevSwitch {
         const char* arg;
         bool prefix;
@@ -152,7 +153,8 @@ public:
     // as 0, so 1); 0 when there is none.
     static double speed_from(const Args& args);
     // The mode of the first developer switch present, or nullptr.
-    static const char* dev_mode_from(const Args& args, const std::string& autotest_env);
+    static const char* dev_mode_from(const Args& args, const std::string& autotest_env,
+                                     bool developer_build = DEVELOPER_BUILD);
 
     void _ready() override;
 

@@ -63,9 +63,30 @@ TEST(MainDispatch, TheFirstSwitchInTheTablesOrderWins) {
         {{"--balance=1"}, "", nullptr},  // exact switches do not match by prefix
     };
     for (const auto& c : cases) {
-        const char* got = Main::dev_mode_from(args_of(c.args), c.env);
+        const char* got = Main::dev_mode_from(args_of(c.args), c.env, true);
         EXPECT_STREQ(got, c.mode) << (c.args.empty() ? std::string("(none)") : c.args[0]) << " env=" << c.env;
     }
+}
+
+// The autotest variable is a developer build's trigger only: a released game ignores it, while its
+// switches still start their modes.
+TEST(MainDispatch, TheAutotestVariableCountsOnlyInDeveloperBuilds) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* env;
+        bool developer_build;
+        const char* mode;
+    };
+    const Case cases[] = {
+        {"variable_alone_developer", {}, "1", true, "autoplay"},
+        {"variable_alone_release", {}, "1", false, nullptr},
+        {"variable_and_later_switch_release", {"--uiaudit"}, "yes", false, "ui_audit"},
+        {"variable_and_later_switch_developer", {"--uiaudit"}, "yes", true, "autoplay"},
+        {"switch_release", {"--autotest"}, "", false, "autoplay"},
+        {"empty_variable_developer", {}, "", true, nullptr},
+    };
+    for (const auto& c : cases) EXPECT_STREQ(Main::dev_mode_from(args_of(c.args), c.env, c.developer_build), c.mode) << c.name;
 }
 
 // A screen for the router's tests: it records its arguments and may write into them.
@@ -157,6 +178,7 @@ TEST_F(MainTest, ADeveloperSwitchAddsItsModeAndOpensNoScreen) {
 }
 
 TEST_F(MainTest, TheAutotestVariableAloneStartsAutomaticPlay) {
+    if (!DEVELOPER_BUILD) GTEST_SKIP() << "a release build ignores the variable (MainDispatch covers it)";
     setenv("VANTARO_AUTOTEST", "1", 1);
     Main* main = boot({});
     unsetenv("VANTARO_AUTOTEST");

@@ -66,7 +66,23 @@ void set_data_dir(std::string dir) { data_dir_slot() = std::move(dir); }
 
 std::string data_path(std::string_view relative) { return path_join(data_dir(), relative); }
 
+namespace {
+std::string& user_dir_slot() {
+    static std::string dir;
+    return dir;
+}
+}  // namespace
+
+void set_user_dir(std::string dir) { user_dir_slot() = std::move(dir); }
+
 std::string user_dir() {
+    const std::string& forced = user_dir_slot();
+    if (forced.empty()) return player_user_dir();
+    make_dirs(forced);
+    return forced;
+}
+
+std::string player_user_dir() {
     std::string base;
     const char* xdg = std::getenv("XDG_DATA_HOME");
     // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.

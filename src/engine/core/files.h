@@ -20,6 +20,11 @@ std::string data_path(std::string_view relative);
 // The per-user data folder: $XDG_DATA_HOME/vantaro, else ~/.local/share/vantaro; created on demand.
 std::string user_dir();
 std::string user_path(std::string_view relative);
+// Puts the per-user folder somewhere else for this run ("" restores the XDG rule): the developer
+// modes run on a scratch folder so they can never touch the player's save.
+void set_user_dir(std::string dir);
+// The per-user folder the XDG rule gives, whatever set_user_dir says.
+std::string player_user_dir();
 
 std::optional<std::string> read_file(const std::string& path);
 // Writes the whole file or nothing: a temporary beside it, flushed and synced, then renamed over the
