@@ -385,6 +385,7 @@ Task<void> Battle::_after_stop() {
 
 Task<void> Battle::_resolve_turn() {
     ++turn;
+    hud_refresh();  // the last turn of a wave ends in the clear banner, which shows this count
     co_await wait_seconds(0.25);
     if (ended()) co_return;
     if (alive_enemies().empty()) {

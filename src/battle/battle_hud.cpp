@@ -11,6 +11,7 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/tween.h"
 #include "engine/ui/button.h"
+#include "engine/ui/check_button.h"
 #include "engine/ui/control.h"
 #include "engine/ui/label.h"
 #include "engine/ui/style_box_flat.h"
@@ -31,6 +32,10 @@ const std::vector<Color> BattleHud::BOSS_BAR_COLORS{Color::hex("#e84a5f"), Color
 
 namespace {
 constexpr double CARD_H = 92.0;
+constexpr double HINT_W = 320.0;
+constexpr double HINT_PAD = 8.0;
+constexpr double DIALOG_BUTTON_H = 30.0;
+constexpr double DIALOG_GAP = 10.0;
 
 int wrap6(int i) { return ((i % 6) + 6) % 6; }
 
@@ -189,16 +194,16 @@ void BattleHud::_build() {
     small_banner->set_rect(Rect2(10, arena.position.y + 10, screen.x - 20, 12));
     small_banner->set_horizontal_alignment(HAlign::Center);
     small_banner->hide();
-    _hint_box = drawn(
-        _root, Rect2(20, arena.position.y + 28, 320, 30),
-        [](Canvas& c) {
-            c.draw_rect(Rect2(0, 0, 320, 30), Color(0.05, 0.04, 0.08, 0.85));
-            c.draw_rect(Rect2(0, 0, 320, 30), UiTheme::GOLD, false, 2);
-        },
-        "Hint");
+    _hint_box = drawn(_root, Rect2(20, arena.position.y + 28, HINT_W, 30), nullptr, "Hint");
+    Control* hint_box = _hint_box;
+    hint_box->draw_hook = [hint_box](Canvas& c) {
+        Rect2 r(Vec2(), hint_box->size());
+        c.draw_rect(r, Color(0.05, 0.04, 0.08, 0.85));
+        c.draw_rect(r, UiTheme::GOLD, false, 2);
+    };
     _hint_box->hide();
     hint_label = _hint_box->add_child(make_label("", 8, UiTheme::TEXT));
-    hint_label->set_rect(Rect2(8, 8, 304, 14));
+    hint_label->set_rect(Rect2(HINT_PAD, HINT_PAD, HINT_W - 2 * HINT_PAD, 14));
     hint_label->set_autowrap(true);
     refresh();
 }
@@ -261,6 +266,7 @@ void BattleHud::refresh_boss() {
 
 void BattleHud::show_hits(int n) {
     if (!_built || n < 2) return;
+    ++_hits_shown;
     hit_label->set_text(format("%d HITS!", n));
     hit_label->set_scale(Vec2(1.25, 1.25));
     auto tw = create_tween();
@@ -277,7 +283,11 @@ void BattleHud::hide_hits() {
     if (!_built) return;
     auto t = tree() ? tree()->create_timer(0.6) : nullptr;
     if (!t) return;
-    t->timeout.connect(this, [this] { hit_label->set_text(""); });
+    // A later shot's counter shown meanwhile stays: only the count this wait belongs to is emptied.
+    int shown = _hits_shown;
+    t->timeout.connect(this, [this, shown] {
+        if (shown == _hits_shown) hit_label->set_text("");
+    });
 }
 
 Task<void> BattleHud::banner(std::string text, Color color, double hold) {
@@ -314,10 +324,15 @@ void BattleHud::banner_small(std::string text, Color color) {
 void BattleHud::hint(std::string text) {
     if (!_built) return;
     hint_label->set_text(text);
-    if (text.empty())
+    if (text.empty()) {
         _hint_box->hide();
-    else
-        _hint_box->show();
+        return;
+    }
+    // The box grows with the wrapped lines, so a long (or translated) hint stays inside its border.
+    double h = std::max(14.0, std::ceil(hint_label->text_size().y));
+    hint_label->set_size(Vec2(HINT_W - 2 * HINT_PAD, h));
+    _hint_box->set_size(Vec2(HINT_W, h + 2 * HINT_PAD));
+    _hint_box->show();
 }
 
 void BattleHud::_process(double delta) {
@@ -462,22 +477,32 @@ Control* BattleHud::_open_dialog(const std::string& title) {
         c.draw_rect(Rect2(2, 2, s.x - 4, s.y - 4), UiTheme::PANEL);
     };
     Label* t = panel->add_child(make_label(title, 10, UiTheme::GOLD));
+    t->set_name("Title");
     t->set_rect(Rect2(10, 12, 260, 30));
     t->set_horizontal_alignment(HAlign::Center);
     t->set_autowrap(true);
+    // The buttons start under the title's wrapped lines (a long quest name takes more than one).
+    double title_h = std::max(12.0, std::ceil(t->text_size().y));
+    t->set_size(Vec2(260, title_h));
+    _dialog_next_y = 12 + title_h + 2 * DIALOG_GAP;
     dialog = dim;
     _dialog_choice = -1;
     return panel;
 }
 
-Button* BattleHud::_dialog_button(const std::string& text, Color color, double y) {
+template <class B>
+B* BattleHud::_dialog_button(const std::string& text, Color color) {
     Control* panel = dialog ? dynamic_cast<Control*>(dialog->find_child("Panel", false)) : nullptr;
     if (!panel) return nullptr;
-    Button* b = panel->make_child<Button>(text);
-    b->set_rect(Rect2(30, y, 220, 30));
-    // The panel ends 20 px under its lowest button.
-    panel->set_size(Vec2(panel->size().x, std::max(panel->size().y, y + 50)));
+    B* b = panel->make_child<B>(text);
     UiTheme::style_button(b, color, 14);  // readable at arm's length on a phone
+    double y = _dialog_next_y;
+    // The face may need more than the usual height for its font: the next one goes under what it took.
+    b->set_rect(Rect2(30, y, 220, DIALOG_BUTTON_H));
+    double bottom = y + b->size().y;
+    _dialog_next_y = bottom + DIALOG_GAP;
+    // The panel ends 20 px under its lowest button.
+    panel->set_size(Vec2(panel->size().x, std::max(panel->size().y, bottom + 20)));
     return b;
 }
 
@@ -486,8 +511,8 @@ Task<bool> BattleHud::ask_continue() {
     _open_dialog("DEFEATED\nContinue the fight?");
     SaveGame* sg = singleton<SaveGame>();
     int64_t gems = sg ? get_int(sg->data, "gems", 0) : 0;
-    Button* revive = _dialog_button(format("Revive (%d gems)", Battle::CONTINUE_GEMS), UiTheme::GOOD, 60);
-    Button* give_up = _dialog_button("Give up", UiTheme::PANEL_HI, 100);
+    Button* revive = _dialog_button<Button>(format("Revive (%d gems)", Battle::CONTINUE_GEMS), UiTheme::GOOD);
+    Button* give_up = _dialog_button<Button>("Give up", UiTheme::PANEL_HI);
     revive->set_disabled(gems < Battle::CONTINUE_GEMS);
     revive->pressed.connect(this, [this] { _dialog_choice = 1; });
     give_up->pressed.connect(this, [this] { _dialog_choice = 0; });
@@ -508,17 +533,22 @@ void BattleHud::open_pause() {
     if (tree()) tree()->set_paused(true);
     _open_dialog("PAUSED\n" + get_str(battle->quest, "name"));
     SaveGame* sg = singleton<SaveGame>();
-    Button* resume = _dialog_button("Resume", UiTheme::GOOD, 52);
+    Button* resume = _dialog_button<Button>("Resume", UiTheme::GOOD);
     auto setting_on = [sg](const char* key) {
         return sg ? get_bool(get_map(sg->data, "settings"), key, true) : true;
     };
-    Button* music = _dialog_button("Music", UiTheme::PANEL_HI, 88);
-    music->set_toggle_mode(true);
-    music->set_pressed_no_signal(setting_on("music"));
-    Button* sound = _dialog_button("Sound effects", UiTheme::PANEL_HI, 120);
-    sound->set_toggle_mode(true);
-    sound->set_pressed_no_signal(setting_on("sfx"));
-    Button* back = _dialog_button("Retreat", UiTheme::BAD, 152);
+    // On/off switches: the track and knob tell the state, so the face keeps one look either way
+    // (a toggled face would otherwise stay in its pressed-in look while on).
+    auto make_switch = [this, &setting_on](const char* text, const char* key) {
+        CheckButton* sw = _dialog_button<CheckButton>(text, UiTheme::PANEL_HI);
+        sw->set_name(key);
+        sw->add_theme_stylebox_override("pressed", sw->get_theme_stylebox("normal"));
+        sw->set_pressed_no_signal(setting_on(key));
+        return sw;
+    };
+    CheckButton* music = make_switch("Music", "music");
+    CheckButton* sound = make_switch("Sound effects", "sfx");
+    Button* back = _dialog_button<Button>("Retreat", UiTheme::BAD);
     auto close = [this] {
         if (tree()) tree()->set_paused(false);
         if (dialog) dialog->queue_free();

@@ -69,7 +69,9 @@ private:
     void _build();
     void _on_card_pressed(int slot);
     Control* _open_dialog(const std::string& title);
-    Button* _dialog_button(const std::string& text, Color color, double y);
+    // A button (or switch) of the open dialog, stacked under the previous one.
+    template <class B>
+    B* _dialog_button(const std::string& text, Color color);
 
     bool _built = false;
     double _clock = 0.0;
@@ -79,7 +81,9 @@ private:
     Control* _boss_bar = nullptr;
     Control* _banner_strip = nullptr;
     int _dialog_choice = -1;
+    double _dialog_next_y = 0.0;  // where the open dialog's next button goes
     double _small_left = 0.0;
+    int _hits_shown = 0;  // counts show_hits calls, so an old hide_hits wait leaves a newer counter
 };
 
 }  // namespace vt

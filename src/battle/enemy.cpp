@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "engine/core/files.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/strings.h"
 #include "engine/render/canvas.h"
@@ -28,6 +29,12 @@ const Color TIMER_WHITE = Color::hex("#f4f0e8");
 const Color HP_RED = Color::hex("#e84a5f");
 
 int64_t whole(const Record& v, int64_t def) { return to_int(v, def); }
+
+// Entry i of a list of numbers, or def when the list is shorter or the entry is not a number.
+double list_number(const Record& list, size_t i, double def) {
+    if (!list.is_array() || i >= list.size() || !is_number(list[i])) return def;
+    return to_real(list[i]);
+}
 
 // A whole-number field of the record, converting reals.
 int int_key(const Record& d, std::string_view key, int def) {
@@ -82,13 +89,18 @@ void BattleEnemy::setup(const Record& d) {
         skin = want_skin;
         const Record& sk = _skin_def();
         display_name = get_str(get_map(sk, "names"), element, get_str(form, "name"));
-        Record frame = get_map(sk, "frame");
-        Record bodybox = get_map(sk, "body");
-        double bw = std::max(1.0, get_real(bodybox, "w", get_real(bodybox, "width", 32)));
-        double bh = std::max(1.0, get_real(bodybox, "h", get_real(bodybox, "height", 32)));
-        double fw = get_real(frame, "w", get_real(frame, "width", bw));
-        double fh = get_real(frame, "h", get_real(frame, "height", bh));
-        double bx = get_real(bodybox, "x", 0), by = get_real(bodybox, "y", 0);
+        // "frame" is [width, height] and "body" [x, y, width, height]; a malformed box means the
+        // whole frame is the body.
+        const Record& frame = get_ref(sk, "frame");
+        const Record& bodybox = get_ref(sk, "body");
+        double fw = std::max(1.0, list_number(frame, 0, 32));
+        double fh = std::max(1.0, list_number(frame, 1, 32));
+        bool box_ok = bodybox.is_array() && bodybox.size() >= 4;
+        if (!box_ok) log_warn("enemy: boss skin %s has no [x, y, width, height] body box", skin.c_str());
+        double bx = box_ok ? list_number(bodybox, 0, 0) : 0.0;
+        double by = box_ok ? list_number(bodybox, 1, 0) : 0.0;
+        double bw = std::max(1.0, box_ok ? list_number(bodybox, 2, fw) : fw);
+        double bh = std::max(1.0, box_ok ? list_number(bodybox, 3, fh) : fh);
         if (get_bool(sk, "pixel"))
             base_scale = std::max(2.0, std::round(radius * 2.6 / bh));
         else

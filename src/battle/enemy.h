@@ -81,6 +81,8 @@ public:
     std::string anim = "idle";
     double anim_clock = 0.0;
     double base_scale = 1.0;
+    // How far a skin's picture is moved so that its body box sits on the enemy's centre.
+    Vec2 skin_offset() const { return _skin_offset; }
     Vec2 recoil_offset;
     double hit_flash = 0.0;
     double bob = 0.0;

@@ -102,6 +102,45 @@ TEST_F(EnemyTest, WeakPointsSitOnTheRimAndAlwaysMoveToAnother) {
     EXPECT_NEAR(e->weak_point_size(), std::clamp(e->radius * 0.22, 7.0, 13.0), 1e-12);
 }
 
+// A skin's frame and body box are lists; the body box sets both the picture's scale and the offset that
+// centres the body on the enemy.
+TEST_F(EnemyTest, SkinFrameAndBodyListsSetScaleAndOffset) {
+    start();
+    gd().boss_skins["tall"] = {{"frame", Record::array({80, 60})},
+                               {"body", Record::array({0, 0, 40, 60})},
+                               {"names", {{"water", "Tall One"}}},
+                               {"anims", {{"idle", {{"frames", 2}, {"fps", 4}}}}}};
+    gd().boss_skins["boxless"] = {{"frame", Record::array({64, 64})},
+                                  {"body", {{"x", 8}, {"y", 4}, {"w", 48}, {"h", 58}}},
+                                  {"pixel", true}};
+    struct Case {
+        const char* name;
+        const char* skin;
+        double scale;  // the enemy's "scale" key, 0 for the boss default
+        double base_scale;
+        Vec2 offset;
+    };
+    const Case cases[] = {
+        // 37.8 px radius: 37.8 x 2.6 / 58 rounds to 2 (a whole factor for pixel art).
+        {"pixel skin at the default boss size", "golem", 0, 2.0, Vec2(0, -1)},
+        {"pixel skin on a bigger boss", "golem", 7.0, 3.0, Vec2(0, -1)},
+        // 37.8 x 2.5 / max(40, 51) = 1.85, to the nearest quarter.
+        {"smooth skin by quarters", "tall", 0, 1.75, Vec2(20, 0)},
+        // A box that is not a list: the whole frame is the body (64 px high: 37.8 x 2.6 / 64 -> 2).
+        {"body box given as a record", "boxless", 0, 2.0, Vec2(0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Record def{{"form", "slime_water_1"}, {"x", 0}, {"y", 0}, {"hp", 100}, {"boss", true}, {"skin", c.skin}};
+        if (c.scale > 0) def["scale"] = c.scale;
+        BattleEnemy* e = make(def);
+        EXPECT_EQ(e->skin, c.skin);
+        EXPECT_DOUBLE_EQ(e->base_scale, c.base_scale);
+        EXPECT_DOUBLE_EQ(e->skin_offset().x, c.offset.x);
+        EXPECT_DOUBLE_EQ(e->skin_offset().y, c.offset.y);
+    }
+}
+
 class AttackTest : public BattleWorld {};
 
 TEST_F(AttackTest, WorthlessKindsAreNeverChosen) {
