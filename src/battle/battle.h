@@ -222,8 +222,19 @@ public:
     // The flying monster entered a sensor: a warp, mine, hex circle, panel or item.
     void _on_sensor(const SimEvent& ev);
 
-    // --- Features that plug in here (battle_hooks.cpp).
+    // --- Ally combos (battle_combos.cpp; the kinds are Combos').
+    // Fires the ally's combo and sub-combo, at most once per shot.
     void trigger_combo(BattleUnit* ally);
+    // Luck's double, the ally's own factor, COMBO_BOOST, bounce allies, stacking and inner strength.
+    double combo_power_mult(const BattleUnit* ally) const;
+    // One combo hit (also strike shots and volleys); element "none" is neutral. Four draws when it
+    // deals damage: variance, effect x, effect y, number x.
+    void combo_hit(BattleUnit* src, BattleEnemy* e, double power, const std::string& element, bool weak = false);
+    void show_combo_name(BattleUnit* ally, const std::string& text, bool sub);
+    // Allies whose combo fired this shot.
+    const std::vector<BattleUnit*>& triggered() const { return _triggered; }
+
+    // --- Features that plug in here (battle_hooks.cpp).
     double _fire_strike_shot(BattleUnit* u);
     void _roll_luck_skill(BattleUnit* u);
     void _apply_endgame(BattleUnit* u, const Record& d);

@@ -11,12 +11,6 @@
 
 namespace vt {
 
-// Ally combos are not in the game yet: a bump speeds the shot up and heals, but fires no combo.
-void Battle::trigger_combo(BattleUnit* ally) {
-    if (ally && std::find(_triggered.begin(), _triggered.end(), ally) == _triggered.end())
-        _triggered.push_back(ally);
-}
-
 // Strike-shot kinds are not in the game yet: firing spends the charge and keeps the launch speed.
 double Battle::_fire_strike_shot(BattleUnit* u) {
     if (!u) return 1.0;
