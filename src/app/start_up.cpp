@@ -14,6 +14,7 @@
 #include "services/layout.h"
 #include "services/missions.h"
 #include "services/net.h"
+#include "services/notify.h"
 #include "services/progress.h"
 #include "services/save_game.h"
 #include "services/sfx.h"
@@ -56,6 +57,7 @@ void add_singletons(Node* root) {
     root->make_child<Friends>();
     root->make_child<Net>();
     root->make_child<Store>();
+    root->make_child<Notify>();
 }
 
 // Each screen's and developer mode's issue adds its line here:

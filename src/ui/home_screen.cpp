@@ -15,6 +15,7 @@
 #include "services/layout.h"
 #include "services/missions.h"
 #include "services/net.h"
+#include "services/notify.h"
 #include "services/progress.h"
 #include "services/save_game.h"
 #include "services/sfx.h"
@@ -307,6 +308,9 @@ void HomeScreen::_ready() {
     spawn(_update_check());
     auto* missions = singleton<Missions>();
     Record bonus = missions ? missions->check_login() : Record::object();
+    auto* gd = singleton<GameData>();
+    auto* notify = singleton<Notify>();
+    if (gd && notify && gd->tutorial_done()) notify->request_permission_once();
     auto* save = singleton<SaveGame>();
     if (save && !get_bool(save->data, "first_home_done")) {
         save->data["first_home_done"] = true;
