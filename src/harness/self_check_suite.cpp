@@ -19,6 +19,14 @@ T* root_child() {
 }
 }  // namespace
 
+SelfCheckSuite::Check SelfCheckSuite::with_services(std::string name, std::function<std::string()> run) {
+    return {std::move(name), [run = std::move(run)]() -> std::string {
+                if (!save() || !progress() || !gacha() || !game_data() || !missions() || !store())
+                    return "the services are not under the tree's root";
+                return run();
+            }};
+}
+
 SaveGame* SelfCheckSuite::save() { return root_child<SaveGame>(); }
 Progress* SelfCheckSuite::progress() { return root_child<Progress>(); }
 Gacha* SelfCheckSuite::gacha() { return root_child<Gacha>(); }

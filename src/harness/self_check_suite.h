@@ -39,6 +39,10 @@ public:
     virtual std::vector<Check> checks() = 0;
 
 protected:
+    // A check that needs the services: it fails with a plain message when they are not under the
+    // tree's root instead of reaching a missing one.
+    static Check with_services(std::string name, std::function<std::string()> run);
+
     static SaveGame* save();
     static Progress* progress();
     static Gacha* gacha();

@@ -3,6 +3,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "harness/self_check_suite.h"
@@ -16,6 +18,11 @@ public:
     static const std::vector<Factory>& factories();
     // A fresh object of every suite.
     static std::vector<std::shared_ptr<SelfCheckSuite>> make_all();
+    // The suite with that file name ("test_gacha.cpp"), or nullptr.
+    static std::shared_ptr<SelfCheckSuite> make(const std::string& file);
+
+    // Test hook: make_all gives these suites instead of the game's (nullopt restores them).
+    static void replace_for_tests(std::optional<std::vector<Factory>> factories);
 };
 
 }  // namespace vt

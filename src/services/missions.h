@@ -84,12 +84,15 @@ public:
     // [days, bundle] of the smallest milestone above total, or an empty list.
     static Record next_login_milestone(int64_t total);
 
+    // The drop-family statistics of the dex ("pirate_crews", "captains", "boss_kinds",
+    // "boss_families", "adv_classes"); public for the self-checks that pin them.
+    int64_t _drop_family_stat(std::string_view name) const;
+
 private:
     // The mission state after the day and week rollovers.
     Record& _state();
     int64_t _progress(const Record& def, std::string_view group);
     bool _claimed(const Record& def, std::string_view group);
-    int64_t _drop_family_stat(std::string_view name) const;
     Task<> _redeem(std::string raw, Completion<Record> done);
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/build_flags.h"
 #include "engine/core/clock.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -53,6 +54,8 @@ void Store::set_billing(std::unique_ptr<BillingClient> client) {
 }
 
 bool Store::fake() const {
+    // Local grants exist only in developer builds: a released game ignores the setting.
+    if (!DEVELOPER_BUILD) return false;
     const Record& settings = get_ref(save_data(), "settings");
     return get_bool(settings, "fake_store");
 }

@@ -8,19 +8,12 @@
 
 #include "harness/result_output.h"
 #include "harness/suite_runner.h"
+#include "support/listed_suite.h"
 
 namespace vt {
 namespace {
 
-class FakeSuite : public SelfCheckSuite {
-public:
-    explicit FakeSuite(std::vector<Check> checks) : _checks(std::move(checks)) {}
-    std::string file() const override { return "test_fake.cpp"; }
-    std::vector<Check> checks() override { return _checks; }
-
-private:
-    std::vector<Check> _checks;
-};
+using testing::ListedSuite;
 
 struct RunOutcome {
     SuiteRunner::Tally tally;
@@ -29,7 +22,7 @@ struct RunOutcome {
 
 RunOutcome run_suites(std::vector<std::vector<SelfCheckSuite::Check>> suites) {
     std::vector<std::shared_ptr<SelfCheckSuite>> made;
-    for (auto& checks : suites) made.push_back(std::make_shared<FakeSuite>(std::move(checks)));
+    for (auto& checks : suites) made.push_back(std::make_shared<ListedSuite>("test_fake.cpp", std::move(checks)));
     RunOutcome r;
     r.tally = SuiteRunner::run(made, [&](const std::string& line) { r.lines.push_back(line); });
     return r;
