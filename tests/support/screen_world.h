@@ -8,9 +8,12 @@
 #include <memory>
 
 #include "app/start_up.h"
+#include "engine/render/image.h"
 #include "engine/render/window.h"
 #include "engine/ui/event_pump.h"
 #include "engine/ui/input_router.h"
+#include "services/coach.h"
+#include "services/lang.h"
 #include "support/service_world.h"
 #include "ui/home_screen.h"
 #include "ui/main.h"
@@ -46,6 +49,9 @@ protected:
         register_screens(*m);
         main = tree->root()->add_child(std::move(m));  // opens onboarding or home, as at start-up
     }
+    // The world on the shipped catalog and generated art of the build folder, lessons off (they
+    // would stand over the screens).
+    void start_shipped_world();
     // The world with a plain screen (the coming-soon one) open and past its input guard.
     Node* start_on_blank_screen() {
         start_world();
@@ -71,6 +77,8 @@ protected:
         release(p);
         frame();
     }
+    // Draws the tree and writes it as "captures/<stem>_<language>.png" of the build folder.
+    bool save_capture(const std::string& stem);
     template <class S>
     S* open_screen(std::unique_ptr<S> s, NavArgs args = make_nav_args()) {
         s->main = main;
@@ -83,5 +91,19 @@ protected:
     std::unique_ptr<EventPump> pump;
     Main* main = nullptr;
 };
+
+inline void ScreenWorld::start_shipped_world() {
+    set_data_dir(VANTARO_BUILD_DIR);
+    start_world();
+    if (auto* coach = singleton<Coach>()) coach->enabled = false;
+}
+
+inline bool ScreenWorld::save_capture(const std::string& stem) {
+    window.draw(tree->root());
+    std::string dir = std::string(VANTARO_BUILD_DIR) + "/captures";
+    make_dirs(dir);
+    auto* lang = singleton<Lang>();
+    return window.read_frame().save_png(dir + "/" + stem + "_" + (lang ? lang->code : std::string("en")) + ".png");
+}
 
 }  // namespace vt::testing

@@ -1,0 +1,76 @@
+// Captures of the collection screens (box, monster, summon) on the shipped catalog and art, in
+// English, Chinese and Korean, written to "captures/collection_*" of the build folder for a look
+// (the pictures are not compared).
+#include <gtest/gtest.h>
+
+#include "engine/core/files.h"
+#include "engine/render/image.h"
+#include "services/coach.h"
+#include "services/lang.h"
+#include "services/save_game.h"
+#include "support/screen_world.h"
+#include "ui/box_screen.h"
+
+namespace vt {
+namespace {
+
+class CollectionCaptures : public testing::ScreenWorld {
+protected:
+    void SetUp() override {
+        ScreenWorld::SetUp();
+        start_shipped_world();
+        data()["first_home_done"] = true;
+        data()["gold"] = 123456;
+        data()["gems"] = 2500;
+    }
+    bool have_art() const { return file_exists(std::string(VANTARO_BUILD_DIR) + "/assets/ui/gear.png"); }
+    void shoot(const std::string& name, double wait = 0.4) {
+        run(wait);
+        EXPECT_TRUE(save_capture("collection_" + name)) << name;
+    }
+    // A box of many families, levels and stars, with a full first deck.
+    std::vector<int64_t> fill_box(int n) {
+        std::vector<int64_t> uids;
+        std::vector<std::string> forms;
+        for (auto it = gd().forms.begin(); it != gd().forms.end(); ++it) forms.push_back(it.key());
+        for (int i = 0; i < n; ++i) {
+            const std::string& f = forms[static_cast<size_t>(i * 7) % forms.size()];
+            int64_t cap = get_int(gd().form(f), "max_level", 10);
+            uids.push_back(get_int(save().add_monster(f, 1 + (i * 13) % cap), "uid"));
+        }
+        return uids;
+    }
+    static const std::vector<const char*>& langs() {
+        static const std::vector<const char*> l = {"en", "zh", "ko"};
+        return l;
+    }
+};
+
+TEST_F(CollectionCaptures, BoxScreens) {
+    if (!have_art()) GTEST_SKIP() << "no generated art";
+    std::vector<int64_t> uids = fill_box(60);
+    data()["box_limit"] = 60;
+    save().find_monster(uids[3])->operator[]("locked") = true;
+    data()["constellations"]["slime_fire"] = 2;
+    save().add_monster("slime_fire_1", 20);
+    save().add_monster("slime_fire_1", 5);
+    data()["decks"] = Record::array({Record::array({uids[0], uids[1], uids[2], uids[3]}), Record::array(), Record::array()});
+    for (const char* lang : langs()) {
+        singleton<Lang>()->apply(lang, false);
+        data()["deck_index"] = 0;
+        main->go_to("box");
+        shoot("box_full");
+        auto* box = static_cast<BoxScreen*>(main->screen());
+        box->_on_slot(1);
+        box->_sort = 3;
+        box->_filter = "fire";
+        box->_refresh();
+        shoot("box_slot_fire_newest");
+        data()["deck_index"] = 1;
+        main->go_to("box");
+        shoot("box_empty_deck");
+    }
+}
+
+}  // namespace
+}  // namespace vt
