@@ -6,6 +6,7 @@
 #include "services/missions.h"
 #include "services/save_game.h"
 #include "support/screen_world.h"
+#include "ui/box_screen.h"
 #include "ui/nav_button.h"
 
 namespace vt {
@@ -130,9 +131,7 @@ TEST_F(HomeTest, DockBadgesForTicketsAndMail) {
     run(0.3);
     tap(nav("box")->global_rect().center());
     frame();
-    auto* ph = dynamic_cast<PlaceholderScreen*>(main->screen());
-    ASSERT_NE(ph, nullptr);
-    EXPECT_EQ(ph->title, "box");
+    EXPECT_NE(dynamic_cast<BoxScreen*>(main->screen()), nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "services/progress.h"
 #include "services/save_game.h"
 #include "support/screen_world.h"
+#include "ui/box_screen.h"
 #include "ui/touch_scroll.h"
 
 namespace vt {
@@ -87,6 +88,7 @@ TEST_F(ScreenTest, EdgeSwipeStartsOnlyFromTheStripAndGoesBackAtNinetyPixels) {
         {"released at 89", 10, {13, 2}, 89, false},
         {"released at 90", 10, {13, 2}, 90, true},
     };
+    singleton<Coach>()->enabled = false;  // the box's lesson would hold off the next case's swipe
     for (const auto& c : cases) {
         ProbeScreen* s = probe();
         s->args = make_nav_args({{"back", "box"}});
@@ -246,6 +248,7 @@ TEST_F(ScreenTest, TopBarWithATitleHasNoRankBoxButTheCounters) {
 }
 
 TEST_F(ScreenTest, TheBackButtonFollowsBackOrGoesHome) {
+    singleton<Coach>()->enabled = false;  // the box's lesson would stand over the next screen
     for (const char* back : {"box", ""}) {
         ProbeScreen* s = probe();
         if (*back) (*s->args)["back"] = back;
@@ -253,9 +256,7 @@ TEST_F(ScreenTest, TheBackButtonFollowsBackOrGoesHome) {
         tap(s->back_button()->global_rect().center());
         frame();
         if (*back) {
-            auto* ph = dynamic_cast<PlaceholderScreen*>(main->screen());
-            ASSERT_NE(ph, nullptr) << back;
-            EXPECT_EQ(ph->title, back);
+            EXPECT_NE(dynamic_cast<BoxScreen*>(main->screen()), nullptr) << back;
         } else {
             EXPECT_NE(dynamic_cast<HomeScreen*>(main->screen()), nullptr);
         }
