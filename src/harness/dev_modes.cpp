@@ -2,12 +2,16 @@
 
 #include "harness/dev_mode.h"
 #include "harness/run_in_game.h"
+#include "harness/test_menu.h"
+#include "ui/home_screen.h"
 #include "ui/main.h"
 
 namespace vt {
 
 void DevModes::register_all(Main& main) {
     main.register_mode("run_in_game", dev_mode_factory<RunInGame>());
+    // The gear hold's developer menu: only developer builds get one.
+    HomeScreen::open_dev_menu = TestMenu::gear_hook();
 }
 
 }  // namespace vt
