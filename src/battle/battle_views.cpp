@@ -9,13 +9,17 @@
 #include "battle/enemy.h"
 #include "engine/core/random.h"
 #include "engine/render/canvas.h"
+#include "engine/ui/label.h"
 #include "services/game_data.h"
+#include "services/singleton.h"
+#include "services/ui_theme.h"
 
 namespace vt {
 
 namespace {
 constexpr double PI = std::numbers::pi;
 const Color DARK = Color::hex("#140c1c");
+const Color LINK_RED = Color::hex("#ff4a4a");
 }  // namespace
 
 void BattleGuide::set_drag(bool on, Vec2 a, Vec2 b, bool armed) {
@@ -210,21 +214,66 @@ void BattleFloor::_draw(Canvas& c) {
 const std::vector<Color> BattleLinks::COLS{Color::hex("#ff5c8a"), Color::hex("#5ce8ff"),
                                            Color::hex("#c8ff5c"), Color::hex("#ffb84a")};
 
-void BattleLinks::_draw(Canvas& c) {
-    if (!_battle) return;
-    std::vector<std::string> order;
-    std::map<std::string, std::vector<BattleEnemy*>> groups;
+std::vector<BattleLinks::Group> BattleLinks::groups() const {
+    std::vector<Group> out;
+    if (!_battle) return out;
+    std::map<std::string, size_t> index;
     for (const auto& e : _battle->enemies) {
         if (!e || e->link.empty()) continue;
-        if (!groups.count(e->link)) order.push_back(e->link);
-        groups[e->link].push_back(e.get());
+        auto [it, fresh] = index.emplace(e->link, out.size());
+        if (fresh) out.push_back(Group{COLS[out.size() % COLS.size()], {}});
+        out[it->second].members.push_back(e.get());
     }
-    size_t ci = 0;
-    const Color red = Color::hex("#ff4a4a");
-    for (const std::string& key : order) {
-        Color col = COLS[ci++ % COLS.size()];
-        auto& g = groups[key];
+    return out;
+}
+
+Vec2 BattleLinks::badge_offset(double radius) {
+    // On the turning ring, a quarter radian above straight left: the countdown stands higher.
+    constexpr double RISE = 0.25;
+    return Vec2(-std::cos(RISE), -std::sin(RISE)) * (radius + 8);
+}
+
+void BattleLinks::_process(double delta) {
+    t += delta;
+    _place_labels();
+}
+
+void BattleLinks::_place_labels() {
+    std::vector<Vec2> places;
+    for (const Group& g : groups()) {
+        if (g.members.size() < 2) continue;
+        for (BattleEnemy* m : g.members)
+            if (m->dead) places.push_back(m->position());
+    }
+    while (_labels.size() < places.size()) {
+        auto label = std::make_unique<Label>(REVIVES);
+        if (const UiTheme* theme = singleton<UiTheme>()) label = theme->label(REVIVES, 8, LINK_RED, true);
+        label->add_theme_color_override("font_color", LINK_RED);
+        label->add_theme_color_override("font_outline_color", UiTheme::INK);
+        label->add_theme_constant_override("outline_size", 3);
+        label->set_mouse_filter(MouseFilter::Ignore);
+        label->set_z_index(5);  // above an item the fallen member dropped on the same spot
+        _labels.push_back(add_child(std::move(label)));
+    }
+    // Shown and hidden in turns of a third of a second.
+    bool lit = static_cast<int>(t * 3.0) % 2 == 0;
+    for (size_t i = 0; i < _labels.size(); ++i) {
+        Label* l = _labels[i];
+        bool used = i < places.size();
+        l->set_visible(used && lit);
+        if (!used) continue;
+        Vec2 s = l->text_size();
+        l->set_size(s);
+        Vec2 p = places[i] - s / 2.0;
+        l->set_position(Vec2(std::round(p.x), std::round(p.y)));
+    }
+}
+
+void BattleLinks::_draw(Canvas& c) {
+    for (const Group& grp : groups()) {
+        const auto& g = grp.members;
         if (g.size() < 2) continue;
+        Color col = grp.color;
         size_t lines = g.size() >= 3 ? g.size() : 1;
         for (size_t i = 0; i < lines; ++i) {
             BattleEnemy* a = g[i];
@@ -235,7 +284,7 @@ void BattleLinks::_draw(Canvas& c) {
             if (a->dead || b->dead) {
                 double shift = std::fmod(std::floor(t * 6.0) * 5.0, 20.0);
                 for (double s = shift; s < len; s += 20.0)
-                    c.draw_line(pa + d * s, pa + d * std::min(s + 10.0, len), red, 2);
+                    c.draw_line(pa + d * s, pa + d * std::min(s + 10.0, len), LINK_RED, 2);
             } else {
                 double pulse = 0.6 + 0.4 * std::sin(5.0 * t);
                 c.draw_line(pa, pb, col.with_alpha(0.35 * pulse), 6);
@@ -247,15 +296,16 @@ void BattleLinks::_draw(Canvas& c) {
             }
         }
         for (BattleEnemy* m : g) {
-            if (m->dead) {
-                if (static_cast<int>(t * 3.0) % 2 == 0)
-                    c.draw_rect(Rect2(m->position() - Vec2(12, 4), Vec2(24, 8)), red);
-            } else {
-                for (int k = 0; k < 8; ++k) {
-                    double a0 = t * 1.5 + k * PI / 4;
-                    c.draw_arc(m->position(), m->radius + 8, a0, a0 + PI / 8, 4, col, 2);
-                }
+            if (m->dead) continue;  // its label blinks instead
+            for (int k = 0; k < 8; ++k) {
+                double a0 = t * 1.5 + k * PI / 4;
+                c.draw_arc(m->position(), m->radius + 8, a0, a0 + PI / 8, 4, col, 2);
             }
+            // The chain badge: a dark disc holding two linked rings in the group colour.
+            Vec2 at = m->position() + badge_offset(m->radius);
+            c.draw_circle(at, 7, DARK.with_alpha(0.85), 16);
+            c.draw_arc(at + Vec2(-2, 0), 3, 0, 2 * PI, 12, col, 2);
+            c.draw_arc(at + Vec2(2, 0), 3, 0, 2 * PI, 12, col, 2);
         }
     }
 }

@@ -15,6 +15,8 @@
 namespace vt {
 
 class Battle;
+class BattleEnemy;
+class Label;
 
 class BattleGuide : public Node2D {
 public:
@@ -91,17 +93,36 @@ public:
     void _draw(Canvas& c) override;
 };
 
-// The lines between enemies that share a link key.
+// The lines between enemies that share a link key, the blinking "REVIVES!" over a fallen member and
+// the turning ring and chain badge of a living one.
 class BattleLinks : public Node2D {
 public:
     static const std::vector<Color> COLS;
+    static constexpr const char* REVIVES = "REVIVES!";
     explicit BattleLinks(Battle* battle) : Node2D("Links"), _battle(battle) {}
     double t = 0.0;
-    void _process(double delta) override { t += delta; }
+
+    struct Group {
+        Color color;
+        std::vector<BattleEnemy*> members;  // in the battle's enemy order
+    };
+    // The link groups of the enemies standing now, each with its colour (a lone member's group
+    // uses up a colour too).
+    std::vector<Group> groups() const;
+    // Where a living member's chain badge sits, from its centre: up and out to the left, clear of
+    // the countdown number above it.
+    static Vec2 badge_offset(double radius);
+    // The "REVIVES!" labels, one per fallen member of a group of two or more, in group order.
+    const std::vector<Label*>& revive_labels() const { return _labels; }
+
+    void _process(double delta) override;
     void _draw(Canvas& c) override;
 
 private:
+    void _place_labels();
+
     Battle* _battle;  // the battle owns this view, so it outlives it
+    std::vector<Label*> _labels;  // children, reused frame to frame
 };
 
 }  // namespace vt

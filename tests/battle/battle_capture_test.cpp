@@ -3,9 +3,7 @@
 // dialog and the stage-clear banner. The files land in the build folder's tools/out/battle.
 #include <gtest/gtest.h>
 
-#include "battle/battle_world.h"
-#include "engine/core/files.h"
-#include "engine/render/window.h"
+#include "battle/shipped_battle_world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_event.h"
 #include "engine/ui/label.h"
@@ -13,23 +11,12 @@
 namespace vt::testing {
 namespace {
 
-class BattleCapture : public BattleWorld {
+class BattleCapture : public ShippedBattleWorld {
 protected:
     void SetUp() override {
-        BattleWorld::SetUp();
-        set_data_dir(VANTARO_BUILD_DIR);  // the shipped catalog and its pictures
+        ShippedBattleWorld::SetUp();
         out = std::string(VANTARO_BUILD_DIR) + "/tools/out/battle";
         make_dirs(out);
-        WindowConfig cfg;
-        cfg.headless = true;
-        cfg.width = 360;
-        cfg.height = 640;
-        ASSERT_TRUE(window.open(cfg));
-        window.set_clear_color(Color::hex("#140c1c"));
-    }
-    void TearDown() override {
-        window.close();
-        BattleWorld::TearDown();
     }
     // Steps n frames of 1/60 s (real time too, so hitstops end) and paints the last one.
     void frames(int n) {
@@ -51,7 +38,6 @@ protected:
         return ok;
     }
 
-    Window window;
     std::string out;
     std::vector<std::string> written;
 };

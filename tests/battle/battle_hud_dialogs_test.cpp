@@ -1,6 +1,7 @@
 // The battle HUD's pause menu, hint box, hit counter and counters at the wave's end, on a real battle.
 #include <gtest/gtest.h>
 
+#include "battle/battle_views.h"
 #include "battle/battle_world.h"
 #include "engine/render/image.h"
 #include "engine/render/window.h"
@@ -152,6 +153,63 @@ TEST_F(BattleHudDialogs, StageClearShowsTheTurnThatCleared) {
     battle->launch(Vec2(0.2, -1).normalized(), 0.5);
     ASSERT_TRUE(run_until([&] { return hud->banner_label->text() == "STAGE CLEAR!"; }));
     EXPECT_EQ(hud->turn_label->text(), "TURN 1");
+}
+
+TEST_F(BattleHudDialogs, FallenLinkMemberBlinksRevivesAndTheLivingWearTheChainBadge) {
+    Record a{{"form", "slime_water_1"}, {"x", 90}, {"y", 140}, {"hp", 100}, {"link", "pair"}};
+    Record b = a;
+    b["x"] = 270;
+    Record alone{{"form", "slime_water_1"}, {"x", 180}, {"y", 60}, {"hp", 100}, {"link", "solo"}};
+    begin(one_wave(Record::array({a, b, alone})), party_of({"slime_fire_1"}));
+    auto* links = dynamic_cast<BattleLinks*>(battle->find_child("Links"));
+    ASSERT_TRUE(links);
+    BattleEnemy* fallen = battle->enemies[0].get();
+    BattleEnemy* standing = battle->enemies[1].get();
+    fallen->take_damage(1000, false);
+    ASSERT_TRUE(fallen->dead);
+
+    // Shown and hidden in turns of a third of a second, over the fallen member only.
+    links->t = 0.0;
+    run_until([] { return false; }, 1);
+    ASSERT_EQ(links->revive_labels().size(), 1u) << "the living and a group of one get no label";
+    Label* label = links->revive_labels()[0];
+    EXPECT_EQ(label->text(), "REVIVES!");
+    EXPECT_TRUE(label->is_visible());
+    EXPECT_NEAR(label->rect().center().x, fallen->position().x, 1.0);
+    EXPECT_NEAR(label->rect().center().y, fallen->position().y, 1.0);
+    run_until([] { return false; }, 20);
+    EXPECT_FALSE(label->is_visible());
+    run_until([] { return false; }, 20);
+    EXPECT_TRUE(label->is_visible());
+
+    // The chain badge stands by the living member, in the group's colour.
+    Window window;
+    WindowConfig cfg;
+    cfg.headless = true;
+    ASSERT_TRUE(window.open(cfg));
+    window.draw(tree->root());
+    Image img = window.read_frame();
+    window.close();
+    Vec2 badge = links->get_global_transform().xform(standing->position() + BattleLinks::badge_offset(standing->radius));
+    Color group = BattleLinks::COLS[0];
+    auto near_group = [&](Vec2 local) {
+        int hits = 0;  // the pixel or one of its neighbours (rings are 2 px wide)
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                Vec2 p = window.to_window(badge + local + Vec2(dx, dy));
+                Color c = img.get_pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+                if (std::abs(c.r - group.r) < 0.1 && std::abs(c.g - group.g) < 0.1 && std::abs(c.b - group.b) < 0.1)
+                    ++hits;
+            }
+        return hits > 0;
+    };
+    // The two linked rings' outer edges, left and right of the badge's centre.
+    EXPECT_TRUE(near_group(Vec2(-5, 0)));
+    EXPECT_TRUE(near_group(Vec2(5, 0)));
+
+    fallen->revive(0.5);
+    run_until([] { return false; }, 1);
+    for (Label* l : links->revive_labels()) EXPECT_FALSE(l->is_visible()) << "no label once it stands again";
 }
 
 }  // namespace

@@ -1,0 +1,72 @@
+// Captures of battle states on the shipped catalog and art in English, Chinese and Korean, written to
+// "captures/" of the build folder for a look (the pictures are not compared): a skinned boss with its
+// panel, the pause menu over a long quest name, a wrapped hint, a linked pair with one member fallen,
+// and the hit counter.
+#include <gtest/gtest.h>
+
+#include "battle/shipped_battle_world.h"
+#include "engine/core/files.h"
+#include "engine/render/image.h"
+#include "engine/ui/button.h"
+#include "battle/battle_views.h"
+#include "services/coach.h"
+#include "services/lang.h"
+
+namespace vt::testing {
+namespace {
+
+class BattleStateCaptures : public ShippedBattleWorld {
+protected:
+    void shoot(const std::string& name) {
+        run_until([] { return false; }, 6);
+        window.draw(tree->root());
+        std::string dir = std::string(VANTARO_BUILD_DIR) + "/captures";
+        make_dirs(dir);
+        EXPECT_TRUE(window.read_frame().save_png(dir + "/battle_" + name + "_" + singleton<Lang>()->code + ".png"));
+    }
+};
+
+TEST_F(BattleStateCaptures, HudStatesInThreeLanguages) {
+    if (!file_exists(std::string(VANTARO_BUILD_DIR) + "/assets/bosses/dragonlord_fire_idle.png"))
+        GTEST_SKIP() << "no generated art";
+    Record boss{{"form", "harpy_fire_3"}, {"x", 180}, {"y", 130}, {"hp", Record::array({5000, 5000, 5000})},
+                {"boss", true},          {"timer", 9}, {"skin", "dragonlord"}};
+    Record linked{{"form", "slime_water_1"}, {"x", 60}, {"y", 290}, {"hp", 100}, {"link", "pair"}, {"timer", 9}};
+    Record partner = linked;
+    partner["x"] = 300;
+    Record quest = one_wave(Record::array({boss, linked, partner}));
+    quest["name"] = "Ember Peaks 5: The Dragonlord Wakes (Hard)";
+    for (const char* code : {"en", "zh", "ko"}) {
+        SCOPED_TRACE(code);
+        // A fresh battle in each language, as a player meets it (texts translate when they are set).
+        start();
+        singleton<Lang>()->apply(code, false);
+        singleton<Coach>()->enabled = false;
+        results.clear();
+        auto fresh = std::make_unique<Battle>();
+        fresh->configure(quest, party_of({"pup_water_3", "frog_water_3", "chick_wood_3", "beetle_fire_3"}, 30),
+                         Record::object(), 11);
+        battle = tree->root()->add_child(std::move(fresh));
+        ASSERT_TRUE(run_until([&] { return battle->state == Battle::State::AIM; }));
+        battle->hud->refresh();
+        battle->hud->show_hits(7);
+        BattleEnemy* fallen = battle->enemies[1].get();
+        if (!fallen->dead) fallen->take_damage(1000, false);
+        if (auto* links = dynamic_cast<BattleLinks*>(battle->find_child("Links"))) links->t = 0.0;
+        run_until([] { return false; }, 40);  // the death fade ends
+        if (auto* links = dynamic_cast<BattleLinks*>(battle->find_child("Links"))) links->t = 0.0;
+        shoot("boss_links_hits");
+        battle->hud->hint("Waiting for the host to continue...");
+        shoot("hint");
+        battle->hud->hint("");
+        battle->hud->open_pause();
+        shoot("pause");
+        if (Control* d = battle->hud->dialog)
+            for (auto& c : d->find_child("Panel", false)->children())
+                if (auto* b = dynamic_cast<Button*>(c.get()); b && b->text() == "Resume") b->pressed.emit();
+        run_until([] { return false; }, 2);
+    }
+}
+
+}  // namespace
+}  // namespace vt::testing
