@@ -7,8 +7,6 @@
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "engine/render/window.h"
-#include "engine/ui/color_rect.h"
-#include "engine/ui/label.h"
 #include "engine/scene/scene_tree.h"
 #include "services/missions.h"
 #include "services/net.h"
@@ -17,23 +15,9 @@
 #include "services/sfx.h"
 #include "services/singleton.h"
 #include "services/ui_theme.h"
+#include "ui/coming_soon_screen.h"
 
 namespace vt {
-
-void PlaceholderScreen::_ready() {
-    log_info("screen \"%s\" is not built yet: showing its name", title.c_str());
-    Window* window = Window::current();
-    Vec2 frame = window ? window->logical_size() : Vec2(Window::LOGICAL_WIDTH, Window::MIN_LOGICAL_HEIGHT);
-    set_rect(Rect2(Vec2(), frame));
-    auto* bg = make_child<ColorRect>(UiTheme::BG, "Backdrop");
-    bg->set_rect(Rect2(Vec2(), frame));
-    bg->set_mouse_filter(MouseFilter::Ignore);
-    auto* label = make_child<Label>(title, "Title");
-    label->set_rect(Rect2(Vec2(), frame));
-    label->set_horizontal_alignment(HAlign::Center);
-    label->set_vertical_alignment(VAlign::Center);
-    label->add_theme_color_override("font_color", UiTheme::MUTED);
-}
 
 void MissingDevMode::_ready() {
     log_error("FAIL developer mode %s is not in this build", mode.c_str());
@@ -91,13 +75,20 @@ void Main::_ready() {
 
 std::unique_ptr<Node> Main::_build(const std::string& name, const NavArgs& args) {
     auto it = _screens.find(name);
-    if (it != _screens.end()) return it->second(*this, args);
-    bool known = std::any_of(std::begin(SCREEN_NAMES), std::end(SCREEN_NAMES),
-                             [&](const char* n) { return name == n; });
-    if (known) return std::make_unique<PlaceholderScreen>(name);
+    if (it != _screens.end())
+        if (std::unique_ptr<Node> screen = it->second(*this, args)) return screen;
+    return _coming_soon_for(name, args);
+}
+
+std::unique_ptr<Node> Main::_coming_soon_for(const std::string& name, const NavArgs& args) {
+    log_info("screen \"%s\" is not built: showing the coming-soon screen", name.c_str());
     (*args)["title"] = name;
-    if (_coming_soon) return _coming_soon(*this, args);
-    return std::make_unique<PlaceholderScreen>(name);
+    if (_coming_soon)
+        if (std::unique_ptr<Node> screen = _coming_soon(*this, args)) return screen;
+    auto screen = std::make_unique<ComingSoonScreen>();
+    screen->main = this;
+    screen->args = args;
+    return screen;
 }
 
 void Main::go_to(const std::string& name, NavArgs args) {
@@ -107,10 +98,6 @@ void Main::go_to(const std::string& name, NavArgs args) {
     _screen.reset();
     if (tree()) tree()->set_paused(false);  // every change of screen ends a pause, whoever set it
     std::unique_ptr<Node> screen = _build(name, args);
-    if (!screen) {
-        log_error("screen \"%s\" could not be built: showing a placeholder", name.c_str());
-        screen = std::make_unique<PlaceholderScreen>(name);
-    }
     log_debug("goto %s", name.c_str());
     _screen = NodeRef<Node>(screen.get());
     // The screen's set-up runs here and may itself call go_to: _screen then names the newer view.
@@ -182,7 +169,7 @@ void Main::_open_battle(const BattleSetup& setup, Finished finished) {
     std::unique_ptr<Node> battle = _battle_factory ? _battle_factory(setup, std::move(finished)) : nullptr;
     if (!battle) {
         log_error("no battle in this build: quest %s cannot be played", get_str(setup.quest, "id").c_str());
-        battle = std::make_unique<PlaceholderScreen>("battle");
+        battle = _coming_soon_for("battle", make_nav_args());
     }
     _screen = NodeRef<Node>(battle.get());
     add_child(std::move(battle));

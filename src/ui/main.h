@@ -14,10 +14,10 @@
 //         return s;
 //     });
 //
-// A registry name without a factory builds a PlaceholderScreen showing the name, until that screen
-// lands. A name outside the registry builds the coming-soon screen (set_coming_soon's factory, else a
-// placeholder) and writes "title" = the name into the caller's args. Developer modes plug in the same
-// way with register_mode, under the mode names of DEV_SWITCHES.
+// Any name without a factory, inside the registry or outside it, builds the coming-soon screen
+// (set_coming_soon's factory, else ComingSoonScreen itself) with its back button, and writes
+// "title" = the name into the caller's args: a player is never left on a screen with no way out.
+// Developer modes plug in the same way with register_mode, under the mode names of DEV_SWITCHES.
 #pragma once
 
 #include <functional>
@@ -56,15 +56,6 @@ struct BattleSetup {
     bool is_host = false;
 };
 
-// The stand-in view for a screen that is not built yet: the whole frame in the theme's background
-// with the name it was asked for in the middle.
-class PlaceholderScreen : public Control {
-public:
-    explicit PlaceholderScreen(std::string title) : Control("PlaceholderScreen"), title(std::move(title)) {}
-    std::string title;
-    void _ready() override;
-};
-
 // The stand-in for a developer mode that is not in this build: it says so and ends the run with 1.
 class MissingDevMode : public Node {
 public:
@@ -93,7 +84,8 @@ public:
     };
     static constexpr AffinityStep AFFINITY_STEPS[] = {{5, 10}, {10, 20}, {25, 50}};
 
-    // The names go_to knows; any other gives the coming-soon screen.
+    // The names go_to knows; any other, and any of these without a screen yet, gives the
+    // coming-soon screen.
     static constexpr const char* SCREEN_NAMES[] = {"home",  "quests", "settings", "results",
                                                    "box",   "summon", "shop",     "more",
                                                    "arena", "onboard", "monster", "coop"};
@@ -162,6 +154,8 @@ public:
 
 private:
     std::unique_ptr<Node> _build(const std::string& name, const NavArgs& args);
+    // The coming-soon screen titled with name, for a name no factory builds.
+    std::unique_ptr<Node> _coming_soon_for(const std::string& name, const NavArgs& args);
     void _open_battle(const BattleSetup& setup, Finished finished);
 
     std::map<std::string, ScreenFactory> _screens;

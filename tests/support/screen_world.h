@@ -15,6 +15,7 @@
 #include "services/coach.h"
 #include "services/lang.h"
 #include "support/service_world.h"
+#include "ui/coming_soon_screen.h"
 #include "ui/home_screen.h"
 #include "ui/main.h"
 #include "ui/screen.h"
@@ -58,6 +59,11 @@ protected:
         main->go_to("blank");
         run(0.3);
         return main->screen();
+    }
+    // The name the coming-soon screen on show was asked for; "" when another view is current.
+    std::string coming_soon_title() const {
+        auto* s = dynamic_cast<ComingSoonScreen*>(main ? main->screen() : nullptr);
+        return s && s->args ? get_str(*s->args, "title") : "";
     }
     // Advances real time by seconds in frames of 1/60 s, pumping input first.
     void run(double seconds) {

@@ -59,9 +59,7 @@ TEST_F(HomeTest, ArenaButtonFollowsTheFeatures) {
     run(0.3);
     tap(h->arena_button()->global_rect().center());
     frame();
-    auto* ph = dynamic_cast<PlaceholderScreen*>(main->screen());
-    ASSERT_NE(ph, nullptr);
-    EXPECT_EQ(ph->title, "arena");
+    EXPECT_EQ(coming_soon_title(), "arena");
     EXPECT_EQ(text_of(home()->arena_button()), "CO-OP");
 }
 
@@ -111,8 +109,7 @@ TEST_F(HomeTest, GearTapOpensSettingsAndAHoldOpensTheDeveloperMenu) {
         frame();
         bool dev = hold >= 2.0;
         EXPECT_EQ(opened, dev ? 1 : 0) << hold;
-        auto* ph = dynamic_cast<PlaceholderScreen*>(main->screen());
-        EXPECT_EQ(ph != nullptr && ph->title == "settings", !dev) << hold;
+        EXPECT_EQ(coming_soon_title() == "settings", !dev) << hold;
     }
     HomeScreen::open_dev_menu = nullptr;
 }

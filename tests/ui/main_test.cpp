@@ -9,6 +9,7 @@
 #include "engine/ui/label.h"
 #include "services/ui_theme.h"
 #include "services/save_game.h"
+#include "ui/coming_soon_screen.h"
 #include "support/service_world.h"
 
 namespace vt {
@@ -134,7 +135,8 @@ TEST_F(MainTest, AFreshSaveOpensOnboardingAndAnOnboardedOneHome) {
     Main* main = boot({});
     ASSERT_NE(main->screen(), nullptr);
     EXPECT_EQ(main->screen()->parent(), main);
-    EXPECT_EQ(dynamic_cast<PlaceholderScreen*>(main->screen())->title, "onboard");
+    EXPECT_EQ(main->screen()->name(), "ComingSoon");
+    EXPECT_EQ(get_str(*dynamic_cast<ProbeScreen*>(main->screen())->args, "title"), "onboard");
     EXPECT_EQ(main->dev_mode(), "");
     EXPECT_EQ(tree->root()->get_node("/root/Main"), main);
 
@@ -153,20 +155,25 @@ TEST_F(MainTest, StartUpPaintsTheWindowInTheThemesBackground) {
     EXPECT_EQ(window.clear_color(), UiTheme::BG);
 }
 
-TEST_F(MainTest, APlaceholderShowsTheNameOnTheBackground) {
+TEST_F(MainTest, WithoutAnyFactoryTheComingSoonScreenShowsTheNameOnItsBackdrop) {
     Window window;
     WindowConfig cfg;
     cfg.headless = true;
     ASSERT_TRUE(window.open(cfg));
-    Main* main = boot({});
-    auto* label = dynamic_cast<Label*>(main->screen()->get_node("Title"));
+    set_user_args(Args(std::vector<std::string>{}));
+    start();
+    Main* main = tree->root()->add_child(std::make_unique<Main>());  // nothing registered at all
+    auto* screen = dynamic_cast<ComingSoonScreen*>(main->screen());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(get_str(*screen->args, "title"), "onboard");
+    EXPECT_NE(screen->back_button(), nullptr);
+    auto* label = dynamic_cast<Label*>(screen->find_child("Title"));
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text(), "onboard");
+    EXPECT_EQ(label->text(), "ONBOARD");
     window.set_clear_color(Color(1, 0, 0, 1));  // the view itself covers the frame
     window.draw(tree->root());
-    Color corner = window.read_frame().get_pixel(2, 2);
-    EXPECT_NEAR(corner.r, UiTheme::BG.r, 0.02);
-    EXPECT_NEAR(corner.b, UiTheme::BG.b, 0.02);
+    Color corner = window.read_frame().get_pixel(2, 300);
+    EXPECT_LT(corner.r, 0.5);
 }
 
 TEST_F(MainTest, ADeveloperSwitchAddsItsModeAndOpensNoScreen) {
@@ -224,11 +231,11 @@ TEST_F(MainTest, UnknownNamesGiveComingSoonTitledInTheCallersMap) {
     EXPECT_EQ(main->screen()->name(), "ComingSoon");
     EXPECT_EQ(get_str(*args, "title"), "guilds");
     EXPECT_EQ(get_str(*args, "back"), "more");
-    // A registry name whose screen is not built yet shows a placeholder and writes no title.
+    // A registry name whose screen is not built yet gives the coming-soon screen too.
     NavArgs plain = make_nav_args();
     main->go_to("shop", plain);
-    EXPECT_EQ(dynamic_cast<PlaceholderScreen*>(main->screen())->title, "shop");
-    EXPECT_FALSE(has_key(*plain, "title"));
+    EXPECT_EQ(main->screen()->name(), "ComingSoon");
+    EXPECT_EQ(get_str(*plain, "title"), "shop");
 }
 
 TEST_F(MainTest, AScreensWritesIntoItsArgsReachTheCaller) {

@@ -324,6 +324,45 @@ TEST_F(ScreenTest, ComingSoonTitlesAnUnknownName) {
     EXPECT_EQ(title->text(), "DAILY QUESTS");
 }
 
+// Whatever name a button leads to, the player can go back: a registry name whose screen is not
+// built yet, an unknown name and a battle in a build without one all give the coming-soon screen
+// with its back button and its edge swipe.
+TEST_F(ScreenTest, EveryUnbuiltNameLeavesAWayBack) {
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"registry name without its screen", [this] { main->go_to("shop"); }, "shop"},
+        {"unknown name", [this] { main->go_to("guild_hall"); }, "guild_hall"},
+        {"battle missing from the build", [this] {
+             main->set_battle_factory(nullptr);
+             main->start_quest(Record{{"id", "q"}, {"stamina", 0}});
+         }, "battle"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.open();
+        EXPECT_EQ(coming_soon_title(), c.title);
+        auto* screen = dynamic_cast<Screen*>(main->screen());
+        ASSERT_NE(screen, nullptr);
+        ASSERT_NE(screen->back_button(), nullptr);
+        run(0.3);
+        press(Vec2(8, 300));
+        move(Vec2(8, 300), Vec2(24, 302));
+        move(Vec2(24, 302), Vec2(110, 302));
+        release(Vec2(110, 302));
+        frame();
+        EXPECT_NE(dynamic_cast<HomeScreen*>(main->screen()), nullptr) << "the edge swipe goes home";
+        c.open();
+        run(0.3);
+        tap(dynamic_cast<Screen*>(main->screen())->back_button()->global_rect().center());
+        frame();
+        EXPECT_NE(dynamic_cast<HomeScreen*>(main->screen()), nullptr) << "the back button goes home";
+    }
+}
+
 }  // namespace
 }  // namespace vt
 
