@@ -324,8 +324,8 @@ TEST_F(ScreenTest, ComingSoonTitlesAnUnknownName) {
     EXPECT_EQ(title->text(), "DAILY QUESTS");
 }
 
-// Whatever name a button leads to, the player can go back: a registry name whose screen is not
-// built yet, an unknown name and a battle in a build without one all give the coming-soon screen
+// Whatever name a button leads to, the player can go back: a registered name whose screen builds
+// nothing, an unknown name and a battle in a build without one all give the coming-soon screen
 // with its back button and its edge swipe.
 TEST_F(ScreenTest, EveryUnbuiltNameLeavesAWayBack) {
     struct Case {
@@ -334,7 +334,10 @@ TEST_F(ScreenTest, EveryUnbuiltNameLeavesAWayBack) {
         const char* title;
     };
     const Case cases[] = {
-        {"registry name without its screen", [this] { main->go_to("shop"); }, "shop"},
+        {"registered name that builds nothing", [this] {
+             main->register_screen("empty", [](Main&, const NavArgs&) { return std::unique_ptr<Node>(); });
+             main->go_to("empty");
+         }, "empty"},
         {"unknown name", [this] { main->go_to("guild_hall"); }, "guild_hall"},
         {"battle missing from the build", [this] {
              main->set_battle_factory(nullptr);
