@@ -15,6 +15,7 @@
 #include "services/fx.h"
 #include "services/game_data.h"
 #include "services/layout.h"
+#include "services/net.h"
 #include "services/save_game.h"
 #include "services/sfx.h"
 #include "services/singleton.h"
@@ -56,7 +57,13 @@ bool Battle::configure(const Record& q, const Record& party, const Record& coop_
         rng.seed(static_cast<uint64_t>(seed_value));
     else
         rng.randomize();
-    // Co-op: subscribing to the transport and marking the battle as running arrive with co-op turns.
+    if (is_coop()) {
+        if (!coop["away"].is_array()) coop["away"] = Record::array();
+        if (Net* net = singleton<Net>()) {
+            net->coop_in_battle = true;
+            net->coop_message.connect(this, [this](const Record& m) { _on_coop_message(m); });
+        }
+    }
     if (party_defs.empty()) {
         log_error("battle: refusing a quest with an empty party (%s)", get_str(quest, "id").c_str());
         _refused = true;
@@ -78,6 +85,9 @@ void Battle::_enter_tree() {
     double top = layout ? layout->safe_top() : 0.0;
     double height = layout ? layout->safe_height() : 640.0;
     arena = Rect2(0.0, top + 36.0, 360.0, height - 172.0);
+    // Co-op peers must share one field whatever their screens: the smallest one, centred.
+    if (is_coop()) arena = Rect2(0.0, top + 36.0 + std::floor(std::max(0.0, arena.size.y - COOP_ARENA_HEIGHT) / 2.0),
+                                 360.0, COOP_ARENA_HEIGHT);
     sim.arena = arena;
 }
 
@@ -225,20 +235,9 @@ void Battle::_next_unit() {
 }
 
 Task<void> Battle::_start_wave(int i) {
-    wave = i;
     state = State::INTRO;
-    for (auto& e : enemies)
-        if (e) e->queue_free();
-    enemies.clear();
-    sim.keep_unit_bodies();
+    _place_wave(i);
     const Record& w = wave_def(i);
-    for (const auto& d : get_list(w, "enemies")) _spawn_enemy(d);
-    for (auto& g : gimmicks)
-        if (g) g->queue_free();
-    gimmicks.clear();
-    for (const auto& d : get_list(w, "gimmicks")) spawn_gimmick(d);
-    damage_walls = get_map(w, "damage_walls");
-    if (walls_view) walls_view->set_walls(damage_walls, arena);
     _coach_wave(w);
     if (get_bool(w, "tutorial_ss") && !units.empty()) {
         units[0]->ss_charge = 0;
@@ -280,6 +279,22 @@ Task<void> Battle::_start_wave(int i) {
         if (ended()) co_return;
     }
     co_await _begin_turn();
+}
+
+void Battle::_place_wave(int i) {
+    wave = i;
+    for (auto& e : enemies)
+        if (e) e->queue_free();
+    enemies.clear();
+    sim.keep_unit_bodies();
+    const Record& w = wave_def(i);
+    for (const auto& d : get_list(w, "enemies")) _spawn_enemy(d);
+    for (auto& g : gimmicks)
+        if (g) g->queue_free();
+    gimmicks.clear();
+    for (const auto& d : get_list(w, "gimmicks")) spawn_gimmick(d);
+    damage_walls = get_map(w, "damage_walls");
+    if (walls_view) walls_view->set_walls(damage_walls, arena);
 }
 
 Task<void> Battle::_advance_scroll(bool quiet) {
@@ -350,7 +365,7 @@ Task<void> Battle::_begin_turn() {
         state = State::AIM;
         hud_refresh();
         if (is_coop()) {
-            if (hud) hud->hint(is_my_turn() ? "" : format("Waiting for %s...", controller(current)));
+            _coop_turn_begins();
             co_return;
         }
         if (get_int(quest, "tutorial", 0) == 1 && turn == 0 && !_hand) {
@@ -438,6 +453,7 @@ Task<void> Battle::_resolve_turn() {
 }
 
 void Battle::_process(double delta) {
+    if (state == State::AIM && _replay_remote_shot()) return;
     if (state == State::AIM) _gauge_t += delta;
     _show_gauge();
 }

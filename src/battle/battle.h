@@ -23,6 +23,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -240,11 +241,47 @@ public:
     void _apply_endgame(BattleUnit* u, const Record& d);
     void _apply_leader(BattleUnit* u, const Record& lead);
     int64_t _absorb_lethal(int64_t hp);
+
+    // --- Co-op turns (battle_coop.cpp). Every device runs the whole battle; the shooter sends its
+    // shot and, once it stops, a snapshot with a fresh seed; the others replay the shot, take the
+    // snapshot and the seed, and every device then runs the enemy phase alike. Every field that
+    // arrives is checked; a message that fails is logged and changes nothing.
+    static constexpr double SYNC_WAIT = 20.0;      // frame-time seconds a peer waits for the sync
+    static constexpr double CONTINUE_WAIT = 30.0;  // real seconds a guest waits for the host's continue
+    static constexpr double COOP_ARENA_HEIGHT = 468.0;
     bool is_coop() const { return coop.is_object() && !coop.empty(); }
+    // True in solo; in co-op, whether the local player controls the current slot.
     bool is_my_turn() const;
+    // The player who plays a slot: its owner, or, when the owner is unknown, gone or away, the host
+    // while present, else the first present player, else the local player.
     std::string controller(int slot) const;
+    // Who decides for the room now: the host while present, else the first present player.
+    std::string acting_host() const;
+    // What the HUD calls a player: "YOU", the room's name, or "partner" when it has none.
+    std::string player_label(const std::string& id) const;
+    bool is_away(const std::string& id) const;
+    // The battle's state as a co-op "sync" carries it (without "seed"); positions are arena positions.
+    Record snapshot() const;
+    // Applies a snapshot; one that fails the checks is logged and changes nothing (false).
+    bool restore(const Record& s);
+    // "" when the snapshot may be applied here, else why not.
+    std::string check_snapshot(const Record& s) const;
+    void _on_coop_message(const Record& m);
+    void _on_rejoin(const Record& sync);
+    // The per-frame replay of a partner's shot; true when it launched this frame.
+    bool _replay_remote_shot();
     void _coop_send_shot(Vec2 dir, double gauge);
     Task<void> _coop_sync();
+    // The co-op defeat: the acting host asks and tells the room; the others wait for its word.
+    Task<bool> _coop_continue();
+    void _coop_send(const Record& msg);
+    // Where this battle's co-op messages go; unset: Net's coop_send. (The lock-step tests route them.)
+    std::function<void(const Record&)> coop_transport;
+    Record _remote_shot;             // the partner's shot waiting for its turn (null: none)
+    Record _pending_sync;            // a sync not applied at once (null: none)
+    std::optional<bool> _host_continue;  // the host's continue decision, kept apart from the sync
+    std::string _shooter;            // who played the shot in flight
+    bool awaiting_host = false;      // a guest's defeat waits for the host's decision
 
     // --- Frame and tick.
     void _enter_tree() override;
@@ -281,6 +318,12 @@ private:
     void _emit_result(Record result);
     Vec2 _arena_point(Vec2 relative) const { return arena.position + relative; }
     void _next_unit();
+    // The wave's enemies, hazards and damaging walls, without banners or scrolling.
+    void _place_wave(int i);
+    // A co-op turn reaches its aim: stale shots go, a sync that overtook this device is applied.
+    void _coop_turn_begins();
+    void _apply_sync(const Record& sync);
+    void _mark_dead(BattleEnemy& e);
 
     Node2D* _stage = nullptr;
     BattleFloor* _floor = nullptr;

@@ -150,7 +150,10 @@ void Battle::launch(Vec2 dir, double gauge_override) {
     Fx* fx = singleton<Fx>();
     Sfx* sfx = singleton<Sfx>();
     double g = gauge_override >= 0.0 ? gauge_override : gauge_value();
-    if (is_coop() && is_my_turn()) _coop_send_shot(dir, g);
+    if (is_coop()) {
+        _shooter = controller(current);
+        if (is_my_turn()) _coop_send_shot(dir, g);
+    }
 
     _mover = u;
     u->buff_atk = 1.0;

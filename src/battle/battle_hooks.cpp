@@ -1,7 +1,7 @@
 // Battle: the places where features with their own rules plug into the turn: ally combos, strike-shot
-// kinds and luck skills, hazards, panels and items, party bonuses, co-op turns, and lessons. The turn
-// loop calls each of these at its fixed place; where a feature is not in the game yet its operation
-// does the neutral thing and says so, so that feature can arrive without touching the turn loop.
+// kinds and luck skills (co-op turns live in battle_coop.cpp). The turn loop calls each of these at
+// its fixed place; where a feature is not in the game yet its operation does the neutral thing and
+// says so, so that feature can arrive without touching the turn loop.
 #include <algorithm>
 
 #include "battle/battle.h"
@@ -21,19 +21,5 @@ double Battle::_fire_strike_shot(BattleUnit* u) {
 
 // Luck skills are not in the game yet: no roll, so no draw is made.
 void Battle::_roll_luck_skill(BattleUnit*) {}
-
-// Co-op turns are not in the game yet: every turn is the local player's.
-bool Battle::is_my_turn() const {
-    if (!is_coop()) return true;
-    return controller(current) == get_str(coop, "me");
-}
-std::string Battle::controller(int slot) const {
-    Record ctl = get_list(coop, "controllers");
-    if (slot >= 0 && slot < static_cast<int>(ctl.size()) && ctl[static_cast<size_t>(slot)].is_string())
-        return ctl[static_cast<size_t>(slot)].get<std::string>();
-    return get_str(coop, "host");
-}
-void Battle::_coop_send_shot(Vec2, double) {}
-Task<void> Battle::_coop_sync() { co_return; }
 
 }  // namespace vt

@@ -231,8 +231,7 @@ void BattleHud::refresh() {
         }
         if (auto* mv = dynamic_cast<Label*>(_cards[i]->find_child("Move", false))) {
             if (battle->is_coop()) {
-                std::string who = battle->controller(static_cast<int>(i));
-                mv->set_text(who);
+                mv->set_text(battle->player_label(battle->controller(static_cast<int>(i))));
             } else {
                 mv->set_text(u->pierces() ? "PIERCE" : "BOUNCE");
             }
@@ -528,7 +527,8 @@ Task<bool> BattleHud::ask_continue() {
 }
 
 void BattleHud::open_pause() {
-    if (!battle || battle->state == Battle::State::OVER || dialog) return;
+    // A co-op guest waiting for the host's continue may still leave.
+    if (!battle || (battle->state == Battle::State::OVER && !battle->awaiting_host) || dialog) return;
     if (Sfx* sfx = singleton<Sfx>()) sfx->play("click", 0.6);
     if (tree()) tree()->set_paused(true);
     _open_dialog("PAUSED\n" + get_str(battle->quest, "name"));

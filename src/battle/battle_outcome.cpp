@@ -68,12 +68,11 @@ Task<void> Battle::_defeat() {
     state = State::OVER;
     if (Sfx* sfx = singleton<Sfx>()) sfx->spawn(sfx->jingle("defeat"));
     bool yes = false;
-    if (is_coop() && get_str(coop, "host") != get_str(coop, "me")) {
-        // The host's decision arrives with co-op turns; until it does a guest gives up.
-        yes = false;
+    if (is_coop()) {
+        yes = co_await _coop_continue();
+        if (ended()) co_return;
     } else {
-        if (!is_coop())
-            if (Coach* c = singleton<Coach>()) co_await c->introduce("continue");
+        if (Coach* c = singleton<Coach>()) co_await c->introduce("continue");
         if (ended()) co_return;
         if (hud) yes = co_await hud->ask_continue();
         if (ended()) co_return;

@@ -65,6 +65,7 @@ void BattleEnemy::setup(const Record& d) {
     int nweak = std::max(0, int_key(def, "weak_points", 0));
     if (is_boss && nweak > 0)
         for (auto& b : bars) b *= WEAK_BOSS_HP;
+    all_bars = bars;
     bar_max = bars.front();
     hp = bar_max;
 

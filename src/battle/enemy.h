@@ -32,6 +32,7 @@ public:
     std::string element = "fire";
     std::string race;
     std::vector<int64_t> bars;
+    std::vector<int64_t> all_bars;  // the bars as set up, so a co-op restore can give bars back
     int64_t bar_max = 1;
     int64_t hp = 1;
     int64_t atk = 1000;

@@ -32,9 +32,13 @@ SceneTree::~SceneTree() {
     if (g_current == this) g_current = _previous_current;
 }
 
+SceneTree::Scope::Scope(SceneTree& tree) : _previous(g_current) { g_current = &tree; }
+SceneTree::Scope::~Scope() { g_current = _previous; }
+
 void SceneTree::_queue_free(Node* n) { _free_queue.push_back(n->life()); }
 
 void SceneTree::step(double real_dt) {
+    Scope scope(*this);
     if (real_dt < 0.0) real_dt = 0.0;
     ++_frames;
     const double game_dt = real_dt * _time_scale;

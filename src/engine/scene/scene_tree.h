@@ -50,8 +50,21 @@ public:
     SceneTree(const SceneTree&) = delete;
     SceneTree& operator=(const SceneTree&) = delete;
 
-    // The most recently made tree still alive (the game has one).
+    // The tree singletons are looked up in: the one being stepped, else the most recently made tree
+    // still alive (the game has one; tests of several devices in one process have one each).
     static SceneTree* current();
+    // Makes this tree current until the scope ends (code outside step() that acts on one of several
+    // trees); scopes nest.
+    class Scope {
+    public:
+        explicit Scope(SceneTree& tree);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        SceneTree* _previous;
+    };
 
     Node* root() const { return _root.get(); }
 

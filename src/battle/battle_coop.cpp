@@ -1,0 +1,456 @@
+// Battle: co-op turns. Who plays each slot, the shot sent at launch and replayed on the other
+// devices, the snapshot and fresh seed the shooter sends once its shot stops, catching up after a
+// drop, and the host's continue after a defeat. Peers stay in step only by drawing from `rng` in
+// the same order; the snapshot and seed put every device back on the shooter's state before the
+// enemy phase, so drift inside a shot never outlives it.
+//
+// Everything a peer sends is checked before it is used (kinds, types, ranges, finite numbers, list
+// lengths, and who may send a sync or a continue); a message that fails is logged and ignored.
+#include <algorithm>
+#include <cmath>
+
+#include "battle/battle.h"
+#include "battle/battle_hud.h"
+#include "battle/battle_views.h"
+#include "battle/enemy.h"
+#include "engine/core/log.h"
+#include "engine/core/strings.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/scene/tween.h"
+#include "services/fx.h"
+#include "services/net.h"
+#include "services/singleton.h"
+#include "services/ui_theme.h"
+
+namespace vt {
+
+namespace {
+
+// Caps far above any real battle: a peer's message beyond them is hostile or broken.
+constexpr int64_t MAX_TURN = 1000000;
+constexpr double MAX_AMOUNT = 1e15;
+constexpr int MAX_COUNTER = 999;
+constexpr size_t MAX_ENEMIES = 64;
+constexpr int MAX_BARS = 64;
+constexpr double MAX_COORD = 10000.0;
+
+bool finite_in(const Record& v, double lo, double hi) {
+    if (!is_number(v)) return false;
+    double d = to_real(v);
+    return std::isfinite(d) && d >= lo && d <= hi;
+}
+// A whole number (a real with no fraction counts) in [lo, hi].
+bool whole_in(const Record& v, int64_t lo, int64_t hi) {
+    if (!finite_in(v, static_cast<double>(lo), static_cast<double>(hi))) return false;
+    double d = to_real(v);
+    return d == std::floor(d);
+}
+int whole(const Record& v) { return static_cast<int>(to_int(v)); }
+
+void drop_id(Record& list, const std::string& id) {
+    if (!list.is_array()) return;
+    for (size_t i = list.size(); i-- > 0;)
+        if (list[i].is_string() && list[i].get<std::string>() == id) list.erase(i);
+}
+
+}  // namespace
+
+// --- Who plays ------------------------------------------------------------------------------------
+
+bool Battle::is_away(const std::string& id) const {
+    for (const auto& a : get_ref(coop, "away"))
+        if (a.is_string() && a.get<std::string>() == id) return true;
+    return false;
+}
+
+std::string Battle::acting_host() const {
+    const Record& names = get_ref(coop, "names");
+    std::string host = get_str(coop, "host_id");
+    bool listed = names.is_object() && names.contains(host);
+    if (!host.empty() && listed && !is_away(host)) return host;
+    if (names.is_object())
+        for (const auto& [id, name] : names.items())
+            if (!is_away(id)) return id;
+    return get_str(coop, "me");
+}
+
+std::string Battle::controller(int slot) const {
+    std::string owner;
+    const Record& ctrl = get_ref(coop, "ctrl");
+    if (ctrl.is_array() && slot >= 0 && slot < static_cast<int>(ctrl.size()) &&
+        ctrl[static_cast<size_t>(slot)].is_string())
+        owner = ctrl[static_cast<size_t>(slot)].get<std::string>();
+    const Record& names = get_ref(coop, "names");
+    bool known = !owner.empty() && names.is_object() && names.contains(owner);
+    if (!known || is_away(owner)) return acting_host();
+    return owner;
+}
+
+bool Battle::is_my_turn() const {
+    if (!is_coop()) return true;
+    return controller(current) == get_str(coop, "me");
+}
+
+std::string Battle::player_label(const std::string& id) const {
+    if (!id.empty() && id == get_str(coop, "me")) return "YOU";
+    std::string name = get_str(get_ref(coop, "names"), id);
+    return name.empty() ? "partner" : name;
+}
+
+void Battle::_coop_send(const Record& msg) {
+    if (coop_transport) {
+        coop_transport(msg);
+        return;
+    }
+    if (Net* net = singleton<Net>()) net->coop_send(msg);
+}
+
+// --- Snapshot and restore -------------------------------------------------------------------------
+
+Record Battle::snapshot() const {
+    Record s = Record::object();
+    s["wave"] = wave;
+    s["turn"] = turn + 1;
+    s["current"] = units.empty() ? 0 : (current + 1) % static_cast<int>(units.size());
+    s["team_hp"] = team_hp;
+    Record us = Record::array();
+    for (const BattleUnit* u : units) {
+        Vec2 p = (u->body ? u->body->pos : u->position()) - arena.position;
+        us.push_back(Record::array({p.x, p.y, u->ss_charge, u->ss_stage2, u->chick_turns, u->stun_turns}));
+    }
+    s["units"] = std::move(us);
+    Record es = Record::array();
+    for (const auto& e : enemies) {
+        if (!e) {
+            es.push_back(Record::array({0, 1, true, 0, -1}));
+            continue;
+        }
+        es.push_back(Record::array({e->hp, e->total_bars(), e->dead, e->timer, e->weak_index}));
+    }
+    s["enemies"] = std::move(es);
+    s["hits"] = hits;
+    s["damage"] = total_damage;
+    return s;
+}
+
+std::string Battle::check_snapshot(const Record& s) const {
+    if (!s.is_object()) return "not a record";
+    if (has_key(s, "wave") && !whole_in(s["wave"], 0, std::max(battle_count() - 1, 0))) return "bad wave";
+    if (!whole_in(get_ref(s, "turn"), 0, MAX_TURN)) return "bad turn";
+    if (!whole_in(get_ref(s, "current"), 0, std::max<int64_t>(static_cast<int64_t>(units.size()) - 1, 0)))
+        return "bad current";
+    if (!finite_in(get_ref(s, "team_hp"), 0, MAX_AMOUNT)) return "bad team_hp";
+    if (has_key(s, "damage") && !finite_in(s["damage"], 0, MAX_AMOUNT)) return "bad damage";
+    const Record& us = get_ref(s, "units");
+    if (!us.is_array() || us.size() > 4) return "bad units";
+    for (const auto& u : us) {
+        if (!u.is_array() || u.size() < 6) return "bad unit";
+        if (!finite_in(u[0], -MAX_COORD, MAX_COORD) || !finite_in(u[1], -MAX_COORD, MAX_COORD))
+            return "bad unit position";
+        for (size_t k = 2; k < 6; ++k)
+            if (!whole_in(u[k], 0, MAX_COUNTER)) return "bad unit counter";
+    }
+    const Record& es = get_ref(s, "enemies");
+    if (!es.is_array() || es.size() > MAX_ENEMIES) return "bad enemies";
+    for (const auto& e : es) {
+        if (!e.is_array() || e.size() < 5) return "bad enemy";
+        if (!finite_in(e[0], 0, MAX_AMOUNT) || !whole_in(e[1], 1, MAX_BARS) || !e[2].is_boolean() ||
+            !whole_in(e[3], 0, MAX_COUNTER) || !whole_in(e[4], -1, MAX_BARS))
+            return "bad enemy fields";
+    }
+    return "";
+}
+
+void Battle::_mark_dead(BattleEnemy& e) {
+    e.dead = true;
+    e.hp = 0;
+    if (e.body) e.body->alive = false;
+    if (e.fade) e.fade->kill();
+    e.fade.reset();
+    e.hide();
+}
+
+bool Battle::restore(const Record& s) {
+    if (std::string why = check_snapshot(s); !why.empty()) {
+        log_info("coop: snapshot ignored (%s)", why.c_str());
+        return false;
+    }
+    if (has_key(s, "wave") && whole(s["wave"]) != wave) _place_wave(whole(s["wave"]));
+    team_hp = std::min<int64_t>(static_cast<int64_t>(to_real(s["team_hp"])), team_max_hp);
+    const Record& us = s["units"];
+    for (size_t i = 0; i < us.size() && i < units.size(); ++i) {
+        BattleUnit* u = units[i];
+        const Record& r = us[i];
+        Vec2 p(std::clamp(to_real(r[0]), 0.0, arena.size.x), std::clamp(to_real(r[1]), 0.0, arena.size.y));
+        if (u->body) {
+            u->body->pos = arena.position + p;
+            u->body->vel = Vec2();
+        }
+        u->sync_from_body();
+        u->ss_charge = whole(r[2]);
+        u->ss_stage2 = whole(r[3]);
+        u->chick_turns = whole(r[4]);
+        u->stun_turns = whole(r[5]);
+    }
+    const Record& es = s["enemies"];
+    for (size_t i = 0; i < es.size() && i < enemies.size(); ++i) {
+        BattleEnemy* e = enemies[i].get();
+        if (!e) continue;
+        const Record& r = es[i];
+        // Bars come from the enemy's own list, so a device that dealt more damage can take bars back.
+        size_t left = std::clamp<size_t>(static_cast<size_t>(to_int(r[1])), 1, std::max<size_t>(e->all_bars.size(), 1));
+        if (!e->all_bars.empty())
+            e->bars.assign(e->all_bars.end() - static_cast<std::ptrdiff_t>(left), e->all_bars.end());
+        e->bar_max = e->bars.empty() ? 1 : e->bars.front();
+        int64_t hp = std::min<int64_t>(static_cast<int64_t>(to_real(r[0])), e->bar_max);
+        bool dead = r[2].get<bool>();
+        if (dead && !e->dead) {
+            _mark_dead(*e);
+        } else if (!dead) {
+            if (e->dead) e->revive(static_cast<double>(std::max<int64_t>(hp, 1)) / static_cast<double>(e->bar_max));
+            e->hp = std::max<int64_t>(hp, 1);
+        }
+        if (dead) e->hp = 0;
+        e->timer = whole(r[3]);
+        int weak = whole(r[4]);
+        e->weak_index = e->weak_points.empty() ? -1 : std::clamp(weak, 0, static_cast<int>(e->weak_points.size()) - 1);
+    }
+    if (has_key(s, "damage")) total_damage = static_cast<int64_t>(to_real(s["damage"]));
+    // The shot's hit count stays the shooter's, but the best combo of the result agrees everywhere.
+    if (whole_in(get_ref(s, "hits"), 0, MAX_TURN)) max_hits = std::max(max_hits, whole(s["hits"]));
+    hud_refresh();
+    return true;
+}
+
+// --- Shots ----------------------------------------------------------------------------------------
+
+void Battle::_coop_send_shot(Vec2 dir, double gauge) {
+    Record m = {{"t", "shot"}, {"slot", current}, {"turn", turn}, {"dir", Record::array({dir.x, dir.y})},
+                {"ss", _ss_armed}, {"gauge", gauge}};
+    _coop_send(m);
+}
+
+bool Battle::_replay_remote_shot() {
+    if (!is_coop() || state != State::AIM || is_my_turn() || !_remote_shot.is_object()) return false;
+    const Record& shot = _remote_shot;
+    if (to_int(shot["turn"]) < turn) {
+        _remote_shot = Record();  // a shot of a turn gone by
+        return false;
+    }
+    if (to_int(shot["turn"]) != turn || to_int(shot["slot"]) != current) return false;
+    Vec2 dir(to_real(shot["dir"][0]), to_real(shot["dir"][1]));
+    double gauge = has_key(shot, "gauge") ? to_real(shot["gauge"]) : 0.5;
+    bool ss = get_bool(shot, "ss");
+    _remote_shot = Record();
+    BattleUnit* u = active_unit();
+    if (ss && u && u->ss_ready()) _ss_armed = true;
+    launch(dir.normalized(), gauge);
+    return true;
+}
+
+// --- Messages -------------------------------------------------------------------------------------
+
+void Battle::_on_coop_message(const Record& m) {
+    if (!is_coop() || ended() || !m.is_object()) return;
+    const std::string t = get_str(m, "t");
+    auto refuse = [&](const char* why) { log_info("coop: %s message ignored (%s)", t.c_str(), why); };
+    Fx* fx = singleton<Fx>();
+    Vec2 middle = arena.center();
+    std::string id = get_str(m, "id");
+    if (t == "shot") {
+        const Record& dir = get_ref(m, "dir");
+        if (!whole_in(get_ref(m, "slot"), 0, static_cast<int64_t>(units.size()) - 1)) return refuse("slot");
+        if (!dir.is_array() || dir.size() != 2 || !finite_in(dir[0], -1e6, 1e6) || !finite_in(dir[1], -1e6, 1e6))
+            return refuse("dir");
+        if (Vec2(to_real(dir[0]), to_real(dir[1])).length_squared() < 1e-12) return refuse("zero dir");
+        if (has_key(m, "gauge") && !finite_in(m["gauge"], 0.0, 1.0)) return refuse("gauge");
+        if (has_key(m, "ss") && !m["ss"].is_boolean()) return refuse("ss");
+        Record shot = m;
+        if (!has_key(m, "turn")) shot["turn"] = turn;  // an older peer: taken as this turn's
+        else if (!whole_in(m["turn"], 0, MAX_TURN)) return refuse("turn");
+        if (to_int(shot["turn"]) < turn) return refuse("stale turn");
+        _remote_shot = std::move(shot);
+    } else if (t == "sync") {
+        if (!whole_in(get_ref(m, "turn"), 0, MAX_TURN)) return refuse("turn");
+        Record state_rec = get_ref(m, "state");
+        if (std::string why = check_snapshot(state_rec); !why.empty()) return refuse(why.c_str());
+        if (!whole_in(get_ref(state_rec, "seed"), 0, BattleRng::SEED_LIMIT - 1)) return refuse("seed");
+        int64_t st = to_int(m["turn"]);
+        if (st < turn) return refuse("stale turn");
+        if (st == turn && has_key(m, "from")) {
+            std::string shooter = state == State::AIM ? controller(current) : _shooter;
+            if (get_str(m, "from") != shooter) return refuse("not from the shooter");
+        }
+        if ((state == State::AIM && st == turn && !is_my_turn()) || (state == State::AIM && st > turn))
+            _on_rejoin(m);
+        else
+            _pending_sync = m;
+    } else if (t == "continue") {
+        if (has_key(m, "yes") && !m["yes"].is_boolean()) return refuse("yes");
+        if (has_key(m, "from") && get_str(m, "from") != acting_host()) return refuse("not from the host");
+        if (has_key(m, "turn") && (!whole_in(m["turn"], 0, MAX_TURN) || to_int(m["turn"]) < turn))
+            return refuse("turn");
+        _host_continue = get_bool(m, "yes");
+    } else if (t == "left" || t == "away" || t == "back") {
+        if (id.empty() || !get_ref(m, "id").is_string()) return refuse("id");
+        std::string name = get_str(get_ref(coop, "names"), id);
+        if (t == "left") {
+            if (coop["names"].is_object()) coop["names"].erase(id);
+            drop_id(coop["away"], id);
+            if (get_str(coop, "host_id") == id && !coop["names"].empty())
+                coop["host_id"] = coop["names"].begin().key();
+            if (fx) fx->float_text(middle, "A player left", UiTheme::BAD, true);
+        } else if (t == "away") {
+            if (!is_away(id)) coop["away"].push_back(id);
+            if (fx) fx->float_text(middle, format("%s disconnected", name.empty() ? "A player" : name), UiTheme::BAD);
+        } else {
+            drop_id(coop["away"], id);
+            if (fx) fx->float_text(middle, format("%s is back", name.empty() ? "A player" : name), UiTheme::GOOD);
+        }
+        if (state == State::AIM && hud)
+            hud->hint(is_my_turn() ? "" : format("Waiting for %s...", player_label(controller(current))));
+        hud_refresh();
+    } else if (t == "rejoin") {
+        const Record& sync = get_ref(m, "sync");
+        if (!sync.is_object()) return;  // a room without a sync yet: nothing to catch up
+        if (!whole_in(get_ref(sync, "turn"), 0, MAX_TURN)) return refuse("turn");
+        Record state_rec = get_ref(sync, "state");
+        if (std::string why = check_snapshot(state_rec); !why.empty()) return refuse(why.c_str());
+        if (!whole_in(get_ref(state_rec, "seed"), 0, BattleRng::SEED_LIMIT - 1)) return refuse("seed");
+        _on_rejoin(sync);
+    }
+}
+
+void Battle::_apply_sync(const Record& sync) {
+    const Record& s = get_ref(sync, "state");
+    if (!restore(s)) return;
+    rng.seed(static_cast<uint64_t>(to_int(s["seed"])));
+    if (_remote_shot.is_object() && to_int(_remote_shot["turn"]) <= to_int(sync["turn"])) _remote_shot = Record();
+}
+
+void Battle::_on_rejoin(const Record& sync) {
+    if (!sync.is_object() || !get_ref(sync, "state").is_object()) return;
+    int64_t st = get_int(sync, "turn", -1);
+    if (st < turn) return;
+    // A device inside its own shot or enemy phase finishes it first; the next turn start catches up.
+    if (state != State::AIM) {
+        _pending_sync = sync;
+        return;
+    }
+    const Record& s = sync["state"];
+    if (std::string why = check_snapshot(s); !why.empty()) {
+        log_info("coop: rejoin ignored (%s)", why.c_str());
+        return;
+    }
+    int n = std::max(static_cast<int>(units.size()), 1);
+    // A later turn is caught up like this one: the device takes the state at the missed shot's end
+    // and runs that turn's enemy phase, as everyone else did.
+    turn = static_cast<int>(st);
+    current = (whole(s["current"]) + n - 1) % n;
+    state = State::RESOLVING;
+    _shooter = controller(current);
+    _mover = active_unit();  // the turn's resolution treats the slot that shot as the mover
+    _dragging = false;
+    if (guide) {
+        guide->clear();
+        guide->set_drag(false);
+    }
+    if (hud) hud->hint("");
+    _apply_sync(sync);
+    _pending_sync = Record();
+    spawn(_resolve_turn());
+}
+
+void Battle::_coop_turn_begins() {
+    if (_remote_shot.is_object() && to_int(_remote_shot["turn"]) < turn) _remote_shot = Record();
+    if (_pending_sync.is_object()) {
+        int64_t st = get_int(_pending_sync, "turn", -1);
+        // The partner's shot of this turn is here: it is replayed and the sync step takes the sync.
+        bool shot_here = st == turn && _remote_shot.is_object() && to_int(_remote_shot["turn"]) == turn &&
+                         to_int(_remote_shot["slot"]) == current && !is_my_turn();
+        if (!shot_here) {
+            Record p = std::move(_pending_sync);
+            _pending_sync = Record();
+            if (get_int(p, "turn", -1) >= turn) {
+                _on_rejoin(p);
+                return;
+            }
+        }
+    }
+    if (hud) hud->hint(is_my_turn() ? "" : format("Waiting for %s...", player_label(controller(current))));
+}
+
+// --- The sync after each shot ---------------------------------------------------------------------
+
+Task<void> Battle::_coop_sync() {
+    const std::string me = get_str(coop, "me");
+    if (_shooter.empty()) _shooter = controller(current);
+    if (_shooter == me) {
+        Record s = snapshot();
+        int64_t seed = rng.seed_draw("sync");
+        s["seed"] = seed;
+        _coop_send(Record{{"t", "sync"}, {"turn", turn}, {"state", s}});
+        rng.seed(static_cast<uint64_t>(seed));
+        if (_pending_sync.is_object() && get_int(_pending_sync, "turn", -1) <= turn) _pending_sync = Record();
+        _shooter.clear();
+        co_return;
+    }
+    double waited = 0.0;
+    while (!ended()) {
+        if (_pending_sync.is_object()) {
+            int64_t st = get_int(_pending_sync, "turn", -1);
+            if (st == turn) {
+                Record p = std::move(_pending_sync);
+                _pending_sync = Record();
+                _apply_sync(p);
+                break;
+            }
+            if (st > turn) break;  // this device is behind: the next turn start catches up
+            _pending_sync = Record();
+        }
+        if (waited >= SYNC_WAIT) {
+            log_info("coop: no sync for turn %d within %.0f s; going on with this device's state", turn, SYNC_WAIT);
+            break;
+        }
+        co_await next_frame();
+        if (SceneTree* t = tree(); t && !t->paused()) waited += t->frame_game_dt();
+    }
+    if (_pending_sync.is_object() && get_int(_pending_sync, "turn", -1) <= turn) _pending_sync = Record();
+    _shooter.clear();
+}
+
+// --- The continue after a defeat ------------------------------------------------------------------
+
+Task<bool> Battle::_coop_continue() {
+    const std::string me = get_str(coop, "me");
+    double waited = 0.0;
+    awaiting_host = true;
+    while (!ended()) {
+        if (acting_host() == me) {
+            awaiting_host = false;
+            _host_continue.reset();
+            bool yes = hud ? co_await hud->ask_continue() : false;
+            if (ended()) co_return false;
+            _coop_send(Record{{"t", "continue"}, {"yes", yes}, {"turn", turn}});
+            co_return yes;
+        }
+        if (_host_continue) {
+            bool yes = *_host_continue;
+            _host_continue.reset();
+            awaiting_host = false;
+            co_return yes;
+        }
+        if (waited >= CONTINUE_WAIT) {
+            log_info("coop: the host's continue never came; giving up");
+            break;
+        }
+        if (hud) hud->hint(format("Waiting for %s...", player_label(acting_host())));
+        co_await next_frame();
+        if (SceneTree* t = tree()) waited += t->frame_real_dt();
+    }
+    awaiting_host = false;
+    if (hud) hud->hint("");
+    co_return false;
+}
+
+}  // namespace vt
