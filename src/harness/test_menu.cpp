@@ -283,16 +283,21 @@ Button* TestMenu::action_button(const std::string& label) const {
 void TestMenu::_toast(const std::string& text) {
     if (!screen) return;
     screen->toast(text);
-    _lift_newest();
+    Control* shown = _lift_newest();
+    // An action's own toast ("Got ...") and its "Done" stand together: the later one goes below.
+    if (Control* before = _last_toast.get(); shown && before && !before->is_queued_for_deletion())
+        shown->set_position(Vec2(shown->position().x, before->position().y + before->size().y + 4));
+    _last_toast = NodeRef<Control>(shown);
 }
 
-void TestMenu::_lift_newest() {
-    if (!screen || screen->children().empty()) return;
+Control* TestMenu::_lift_newest() {
+    if (!screen || screen->children().empty()) return nullptr;
     auto* top = dynamic_cast<Control*>(screen->children().back().get());
-    if (!top || top == this) return;
+    if (!top || top == this) return nullptr;
     top->set_z_index(Z + 10);
     for (const auto& c : top->children())
         if (auto* l = dynamic_cast<Label*>(c.get())) l->set_auto_translate(false);
+    return top;
 }
 
 Task<> TestMenu::_question(Screen* screen, std::shared_ptr<int> pick) {

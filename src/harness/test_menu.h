@@ -88,11 +88,12 @@ private:
     void _close_menu();
     void _toast(const std::string& text);
     // The kit puts its toasts and question below the menu's drawing order; lift the newest over it.
-    void _lift_newest();
+    Control* _lift_newest();
 
     std::vector<Section> _sections;
     std::map<std::string, NodeRef<Button>> _buttons;
     NodeRef<Button> _wipe, _close;
+    NodeRef<Control> _last_toast;
 };
 
 }  // namespace vt

@@ -305,6 +305,17 @@ TEST_F(TestMenuTest, APressedButtonRunsItsActionAndTheToastShowsAboveTheMenu) {
     EXPECT_GT(toast->z_index(), TestMenu::Z);
 }
 
+TEST_F(TestMenuTest, AnActionsOwnToastAndItsDoneStandApartAboveTheMenu) {
+    TestMenu* menu = open_menu();
+    menu->run(*find_action(*menu, "Random 5-star"));
+    std::vector<Control*> shown;
+    for (const auto& c : screen->children())
+        if (c->name() == "Toast") shown.push_back(dynamic_cast<Control*>(c.get()));
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_FALSE(shown[0]->rect().intersection(shown[1]->rect()).has_area());
+    for (Control* t : shown) EXPECT_GT(t->z_index(), TestMenu::Z);
+}
+
 TEST_F(TestMenuTest, TakesEveryPressMeantForTheScreenBelow) {
     int pressed = 0;
     screen = open_screen(std::make_unique<BarScreen>());
