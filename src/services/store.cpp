@@ -53,9 +53,9 @@ void Store::set_billing(std::unique_ptr<BillingClient> client) {
     _billing->start_connection();
 }
 
-bool Store::fake() const {
+bool Store::fake(bool developer_build) const {
     // Local grants exist only in developer builds: a released game ignores the setting.
-    if (!DEVELOPER_BUILD) return false;
+    if (!developer_build) return false;
     const Record& settings = get_ref(save_data(), "settings");
     return get_bool(settings, "fake_store");
 }

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/build_flags.h"
 #include "engine/core/color.h"
 #include "engine/core/records.h"
 #include "engine/platform/billing_client.h"
@@ -50,8 +51,9 @@ public:
     void set_billing(std::unique_ptr<BillingClient> client);
     BillingClient* billing() const { return _billing.get(); }
 
-    // The developer setting "fake_store".
-    bool fake() const;
+    // The developer setting "fake_store"; always false in a release build (the parameter lets a test
+    // ask as either kind of build).
+    bool fake(bool developer_build = DEVELOPER_BUILD) const;
     // Purchases can be made: the developer setting is on, or the billing service is ready.
     bool available() const;
     // A purchase flow is open (from its start until the next purchase update).

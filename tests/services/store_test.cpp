@@ -173,6 +173,23 @@ TEST_F(StoreWorld, DesktopHasNoBillingSoRealPurchasesAreUnavailable) {
     EXPECT_TRUE(store().available());
 }
 
+TEST_F(StoreWorld, OnlyADeveloperBuildGrantsPurchasesLocally) {
+    struct Case {
+        const char* name;
+        bool setting;
+        bool developer_build;
+        bool fake;
+    };
+    const Case cases[] = {{"developer_on", true, true, true},
+                          {"developer_off", false, true, false},
+                          {"release_ignores_the_setting", true, false, false},
+                          {"release_off", false, false, false}};
+    for (const auto& c : cases) {
+        set_fake(c.setting);
+        EXPECT_EQ(store().fake(c.developer_build), c.fake) << c.name;
+    }
+}
+
 // --- Delivery ---------------------------------------------------------------------------------
 
 TEST_F(StoreWorld, AConfirmedPurchaseIsGrantedWithTheServersRewardThenConsumed) {
