@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/battle_floor.h"
 #include "battle/battle_hud.h"
 #include "battle/battle_views.h"
 #include "battle/battle_walls.h"
@@ -107,6 +108,8 @@ void Battle::_build_stage() {
     _stage = make_child<Node2D>("Stage");
     _floor = _stage->make_child<BattleFloor>();
     _floor->arena = arena;
+    if (Layout* layout = singleton<Layout>()) _floor->screen = layout->size();
+    _floor->pick_theme(quest);
     _hazard_layer = _stage->make_child<Node2D>("Hazards");
     _trail = _stage->make_child<BattleTrail>();
     if (Fx* fx = singleton<Fx>()) _trail->reduced = fx->reduced;

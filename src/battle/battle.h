@@ -136,6 +136,8 @@ public:
     BattleUnit* mover_unit() const;
     BattleUnit* active_unit() const;
     int battle_count() const;
+    // The arena floor (its theme and ground), for the harness and tests.
+    BattleFloor* floor_view() const { return _floor; }
     const Record& wave_def(int i) const;
 
     // --- Turn loop.

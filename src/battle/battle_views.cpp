@@ -193,24 +193,6 @@ void BattleHand::_draw(Canvas& c) {
     }
 }
 
-void BattleFloor::_draw(Canvas& c) {
-    c.draw_rect(arena, base);
-    // A checker of stone tiles that scrolls with the wave advance.
-    double tile = 24.0;
-    double off = std::fmod(scroll, tile * 2);
-    for (double y = arena.position.y - tile * 2 + off; y < arena.end().y; y += tile) {
-        for (double x = arena.position.x; x < arena.end().x; x += tile) {
-            int ix = static_cast<int>(x / tile), iy = static_cast<int>(std::floor((y - off) / tile));
-            if (((ix + iy) & 1) == 0) continue;
-            Rect2 r(x, std::max(y, arena.position.y), tile, tile);
-            if (y < arena.position.y) r.size.y = tile - (arena.position.y - y);
-            if (r.end().y > arena.end().y) r.size.y = arena.end().y - r.position.y;
-            if (r.size.y > 0) c.draw_rect(r, base.lightened(0.04));
-        }
-    }
-    c.draw_rect(arena, base.lightened(0.2), false, 2);
-}
-
 const std::vector<Color> BattleLinks::COLS{Color::hex("#ff5c8a"), Color::hex("#5ce8ff"),
                                            Color::hex("#c8ff5c"), Color::hex("#ffb84a")};
 

@@ -1,6 +1,6 @@
 // The battle's small drawn helpers, each a Node2D in the battle's stage that only paints what the
 // battle tells it: the aim guide (pull band, predicted path, pierce marks, power gauge), the trail
-// behind the flying monster, the tutorial hand, the arena floor, and the lines between linked
+// behind the flying monster, the tutorial hand and the lines between linked
 // enemies. They hold no rules; Battle feeds them.
 #pragma once
 
@@ -81,16 +81,6 @@ public:
 private:
     std::shared_ptr<Texture> _tex;
     bool _loaded = false;
-};
-
-// A plain tiled floor under the arena; `scroll` moves it during the wave scroll.
-class BattleFloor : public Node2D {
-public:
-    BattleFloor() : Node2D("Floor") {}
-    Rect2 arena;
-    double scroll = 0.0;
-    Color base = Color::hex("#1b2236");
-    void _draw(Canvas& c) override;
 };
 
 // The lines between enemies that share a link key, the blinking "REVIVES!" over a fallen member and
