@@ -27,10 +27,10 @@ const std::vector<std::pair<std::string_view, std::string_view>> BattleFloor::TH
 namespace {
 
 constexpr double PI = std::numbers::pi;
-constexpr int PROP_SIZE = 24;  // the props' picture size
-// The props' far side stands this far inside the right and bottom edges, as their near side does
-// at the left and top.
-constexpr int PROP_INSET = 4;
+constexpr int PROP_SIZE = 20;  // the props' picture size
+// A prop's corner stands this far inside the left or top edge, or the right or bottom edge.
+constexpr int PROP_NEAR_INSET = 4;
+constexpr int PROP_FAR_INSET = 20;
 const Color INK_DARK = Color::hex("#140c1c");
 
 std::string_view lookup(const std::vector<std::pair<std::string_view, std::string_view>>& table,
@@ -184,10 +184,10 @@ BattleFloor::Ground BattleFloor::ground_layout() const {
         double f = gen.randf_range(0.08, 0.92);
         double along_x = std::floor(f * w), along_y = std::floor(f * h);
         switch (p.side) {
-            case 0: p.at = Vec2(PROP_INSET, along_y); break;
-            case 1: p.at = Vec2(w - PROP_INSET - PROP_SIZE, along_y); break;
-            case 2: p.at = Vec2(along_x, PROP_INSET); break;
-            default: p.at = Vec2(along_x, h - PROP_INSET - PROP_SIZE); break;
+            case 0: p.at = Vec2(PROP_NEAR_INSET, along_y); break;
+            case 1: p.at = Vec2(w - PROP_FAR_INSET, along_y); break;
+            case 2: p.at = Vec2(along_x, PROP_NEAR_INSET); break;
+            default: p.at = Vec2(along_x, h - PROP_FAR_INSET); break;
         }
         g.props.push_back(p);
     }
@@ -199,8 +199,8 @@ double BattleFloor::mark_fade(Vec2 c) const {
     return std::clamp(d / MARK_FADE, 0.0, 1.0);
 }
 
-double BattleFloor::prop_fade(const Rect2& r) const {
-    double d = std::min(r.top() - arena.top(), arena.bottom() - r.bottom());
+double BattleFloor::prop_fade(Vec2 corner) const {
+    double d = std::min(corner.y - arena.top(), arena.bottom() - corner.y);
     return std::clamp(d / PROP_FADE, 0.0, 1.0);
 }
 
@@ -293,7 +293,7 @@ void BattleFloor::_draw_scrolling(Canvas& c, double off) {
             const auto& t = _art.props[p.picture];
             if (!t) continue;
             Rect2 r(at + p.at, Vec2(PROP_SIZE, PROP_SIZE));
-            double a = PROP_OPACITY * prop_fade(r);
+            double a = PROP_OPACITY * prop_fade(r.position);
             if (a > 0.0) c.draw_texture_rect(TextureRegion(t), r, Color(1, 1, 1, a));
         }
     }

@@ -67,10 +67,11 @@ public:
         std::vector<Prop> props;
     };
     Ground ground_layout() const;
-    // The opacity factor (0..1) of the centre mark at its centre c, and of a prop whose picture covers
-    // r, from their distance to the arena's edges; props fade only while the floor scrolls.
+    // The opacity factor (0..1) of the centre mark at its centre c, and of a prop whose picture has
+    // its corner at `corner`, from their distance to the arena's edges (the scroll moves them only
+    // up and down, so only the top and bottom edges count); props fade only while the floor scrolls.
     double mark_fade(Vec2 c) const;
-    double prop_fade(const Rect2& r) const;
+    double prop_fade(Vec2 corner) const;
 
     // The floor at rest as one picture of the screen (background, ground, shade, walls); made again
     // only when the arena, the theme, the seed or the screen changed. Empty before the first draw.

@@ -117,9 +117,9 @@ TEST_F(BattleFloorTest, PropsGoRoundTheSidesInTurnInsideTheEdges) {
         EXPECT_EQ(p.at.y, std::floor(p.at.y));
         switch (p.side) {
             case 0: EXPECT_EQ(p.at.x, 4); break;
-            case 1: EXPECT_EQ(p.at.x + 24, w - 4); break;
+            case 1: EXPECT_EQ(p.at.x, w - 20); break;
             case 2: EXPECT_EQ(p.at.y, 4); break;
-            case 3: EXPECT_EQ(p.at.y + 24, h - 4); break;
+            case 3: EXPECT_EQ(p.at.y, h - 20); break;
         }
         double along = p.side < 2 ? p.at.y / h : p.at.x / w;
         EXPECT_GE(along, 0.08 - 1.0 / h);
@@ -139,9 +139,11 @@ TEST_F(BattleFloorTest, MarkAndPropsFadeNearTheEdges) {
         {"mark 45 px below the top", f.mark_fade(Vec2(180, 145)), 0.5},
         {"mark on the bottom edge", f.mark_fade(Vec2(180, 500)), 0.0},
         {"mark past the edge", f.mark_fade(Vec2(180, 520)), 0.0},
-        {"prop well inside", f.prop_fade(Rect2(4, 300, 24, 24)), 1.0},
-        {"prop 6 px from the top", f.prop_fade(Rect2(4, 106, 24, 24)), 0.5},
-        {"prop reaching the bottom", f.prop_fade(Rect2(4, 476, 24, 24)), 0.0},
+        {"prop well inside", f.prop_fade(Vec2(4, 300)), 1.0},
+        {"prop 6 px from the top", f.prop_fade(Vec2(4, 106)), 0.5},
+        {"bottom prop at rest, 20 px up", f.prop_fade(Vec2(40, 480)), 1.0},
+        {"prop 3 px above the bottom", f.prop_fade(Vec2(40, 497)), 0.25},
+        {"prop past the bottom", f.prop_fade(Vec2(40, 510)), 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

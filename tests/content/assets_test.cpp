@@ -101,9 +101,13 @@ TEST_F(Assets, EveryArenaThemeHasItsTilesAndProps) {
             ASSERT_TRUE(size) << theme << " tile " << i;
             EXPECT_EQ(*size, std::make_pair(32, 32)) << theme << " tile " << i;
         }
-        for (int i = 0; i < 4; ++i)
-            EXPECT_TRUE(png_size(ShippedCatalog::path(vt::format("assets/arenas/%s_prop_%d.png", theme, i))))
-                << theme << " prop " << i;
+        // A prop's corner stands 20 px inside the right or bottom edge: a larger picture would be cut.
+        for (int i = 0; i < 4; ++i) {
+            auto size = png_size(ShippedCatalog::path(vt::format("assets/arenas/%s_prop_%d.png", theme, i)));
+            ASSERT_TRUE(size) << theme << " prop " << i;
+            EXPECT_LE(size->first, 20) << theme << " prop " << i;
+            EXPECT_LE(size->second, 20) << theme << " prop " << i;
+        }
     }
 }
 

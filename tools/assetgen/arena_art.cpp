@@ -195,8 +195,11 @@ Image ArenaArt::tile(const std::string& theme, int i) {
 
 Image ArenaArt::prop(const std::string& theme, int i) {
     const Ground& g = grounds().at(theme);
-    Image img(24, 24);
+    // Drawn on a 24 px design grid and shown at 20 px, the room a prop has between its corner and the
+    // arena's right or bottom edge.
+    Image img(PROP_SIZE, PROP_SIZE);
     Canvas c(img, ui::INK);
+    c.set_transform(PROP_SIZE / 24.0f, 0, 0, 0, 0);
     draw_prop(c, g.props[i % 4], g);
     return img;
 }
@@ -225,7 +228,7 @@ int ArenaArt::generate(const std::string& out, const std::string& sheets) {
         for (int k = 0; k < 8; ++k) {
             s = mixhash(s, uint32_t(k));
             int side = k % 4, along = int(16 + s % 150);
-            int x = side == 0 ? 4 : side == 1 ? 192 - 28 : along, y = side == 2 ? 4 : side == 3 ? 224 - 28 : along;
+            int x = side == 0 ? 4 : side == 1 ? 192 - 20 : along, y = side == 2 ? 4 : side == 3 ? 224 - 20 : along;
             mock.blit(props[(s >> 4) % 4], x, y);
         }
         sheet.add(mock);
