@@ -22,6 +22,7 @@
 #include "services/store.h"
 #include "services/ui_theme.h"
 #include "ui/box_screen.h"
+#include "ui/monster_screen.h"
 #include "ui/coming_soon_screen.h"
 #include "ui/home_screen.h"
 #include "ui/main.h"
@@ -80,6 +81,7 @@ void register_screens(Main& main) {
     main.register_screen("onboard", screen_factory<OnboardScreen>());
     main.register_screen("quests", screen_factory<QuestScreen>());
     main.register_screen("box", screen_factory<BoxScreen>());
+    main.register_screen("monster", screen_factory<MonsterScreen>());
     main.set_battle_factory([](const BattleSetup& setup, Main::Finished finished) -> std::unique_ptr<Node> {
         auto battle = std::make_unique<Battle>();
         int64_t seed = setup.seed ? static_cast<int64_t>(*setup.seed & 0x7fffffffffffffffULL) : -1;

@@ -9,7 +9,9 @@
 #include "services/lang.h"
 #include "services/save_game.h"
 #include "support/screen_world.h"
+#include "services/endgame.h"
 #include "ui/box_screen.h"
+#include "ui/monster_screen.h"
 
 namespace vt {
 namespace {
@@ -70,6 +72,52 @@ TEST_F(CollectionCaptures, BoxScreens) {
         main->go_to("box");
         shoot("box_empty_deck");
     }
+}
+
+TEST_F(CollectionCaptures, MonsterScreens) {
+    if (!have_art()) GTEST_SKIP() << "no generated art";
+    // A long-named 5-star with copies, plus bonuses, a rune and materials to choose.
+    std::string form = "pup_fire_3";
+    int64_t shown = get_int(save().add_monster(form, 60), "uid");
+    Record& m = *save().find_monster(shown);
+    m["luck"] = 42;
+    m["plus"] = Record{{"hp", 300}, {"atk", 120}, {"spd", 2.5}};
+    m["locked"] = true;
+    save().add_monster("pup_fire_1", 12);
+    save().add_monster("pup_fire_2", 3);
+    data()["constellations"]["pup_fire"] = 2;
+    fill_box(12);
+    for (const char* id : {"exp_s", "exp_m", "egg_hp", "egg_spd"}) save().add_item(id, 3);
+    data()["cleared"]["story_abyss_trench_5_normal"] = true;
+    data()["seen_features"]["runes"] = true;
+    auto* eg = singleton<Endgame>();
+    Record r1 = eg->add_rune("atk", 2);
+    eg->add_rune("hp", 0);
+    int64_t starter = get_int(save().add_monster("slime_fire_3", 10), "uid");
+    eg->equip(starter, get_int(eg->add_rune("combo", 3), "uid"));
+    eg->equip(shown, get_int(r1, "uid"));
+    int64_t low = get_int(save().add_monster("slime_water_1", 10), "uid");
+    for (const char* lang : langs()) {
+        singleton<Lang>()->apply(lang, false);
+        for (const char* tab : {"info", "power", "evolve"}) {
+            main->go_to("monster", make_nav_args({{"uid", shown}, {"tab", tab}}));
+            shoot(std::string("monster_") + tab);
+        }
+        main->go_to("monster", make_nav_args({{"uid", starter}, {"tab", "rune"}}));
+        shoot("monster_rune");
+        auto* s = static_cast<MonsterScreen*>(main->screen());
+        s->_show_tab("info");
+        s->scroll()->set_scroll_vertical(s->scroll()->max_scroll());
+        shoot("monster_info_bottom");
+        s->_show_tab("power");
+        s->item_button("exp_m", true)->pressed.emit();
+        s->item_button("egg_hp", true)->pressed.emit();
+        if (!s->cards().empty()) s->cards()[0]->tapped.emit();
+        shoot("monster_power_preview");
+        main->go_to("monster", make_nav_args({{"uid", low}, {"tab", "evolve"}}));
+        shoot("monster_low_evolve");
+    }
+    for (const std::string& miss : singleton<Lang>()->misses().list()) std::printf("MISS %s\n", miss.c_str());
 }
 
 }  // namespace
