@@ -11,10 +11,10 @@
 // files: battle.cpp (set-up, waves, turn loop), battle_aim.cpp (aiming, gauge, launch and their
 // drawings), battle_damage.cpp (the physics events: walls, hits, weak points, ally bumps),
 // battle_attacks.cpp (enemy attacks), battle_enemies.cpp (spawning, deaths, links) and
-// battle_outcome.cpp (wave clear, victory, defeat, retreat) and battle_bonuses.cpp (party bonuses
-// and the last stand). Operations of features that plug in later (ally combos, strike-shot kinds and
-// luck skills, hazards and items, co-op turns) are called at their places in the turn and live in
-// battle_hooks.cpp.
+// battle_outcome.cpp (wave clear, victory, defeat, retreat), battle_bonuses.cpp (party bonuses
+// and the last stand), battle_combos.cpp (ally combos), battle_gimmicks.cpp (hazards, panels and
+// items), battle_landings.cpp (damage in flight), battle_strike.cpp (strike shots and luck skills),
+// battle_lessons.cpp (the lesson queue) and battle_coop.cpp (co-op turns).
 //
 // Every wait of the battle is a coroutine owned by the battle, on timers that stop while the tree is
 // paused (lessons and the pause menu freeze it); every step that resumes after a wait checks that the
@@ -237,9 +237,17 @@ public:
     // Allies whose combo fired this shot.
     const std::vector<BattleUnit*>& triggered() const { return _triggered; }
 
-    // --- Features that plug in here (battle_hooks.cpp).
+    // --- Strike shots and luck skills (battle_strike.cpp).
+    // Fires u's strike shot after its cut-in (state INTRO, no mover yet); returns the launch-speed factor.
     double _fire_strike_shot(BattleUnit* u);
+    // The barrage's volley clock, on every fixed tick while the mover moves.
+    void _barrage_step(double dt);
+    // The luck-skill roll of a launch: one draw when u has a luck skill, none otherwise.
     void _roll_luck_skill(BattleUnit* u);
+    // 12 percent at luck 0 up to 30 percent at luck 99 and above.
+    static double luck_chance(int luck);
+
+    // --- Party bonuses and the last stand (battle_bonuses.cpp).
     void _apply_endgame(BattleUnit* u, const Record& d);
     void _apply_leader(BattleUnit* u, const Record& lead);
     int64_t _absorb_lethal(int64_t hp);
@@ -326,6 +334,7 @@ private:
     void _coop_turn_begins();
     void _apply_sync(const Record& sync);
     void _mark_dead(BattleEnemy& e);
+    void _meteor_rain(BattleUnit* u, double boost);
 
     Node2D* _stage = nullptr;
     BattleFloor* _floor = nullptr;

@@ -23,7 +23,7 @@ void Battle::_handle_events(std::vector<SimEvent>& events) {
             _trail->feed(_mover->body->pos, _mover->body->vel, GameData::element_color(_mover->element),
                          _mover->body->radius);
     }
-    // The barrage strike shot's volleys arrive with the strike-shot kinds.
+    _barrage_step(BattleSim::TICK_DT);
     for (const SimEvent& ev : events) {
         if (ended()) return;
         switch (ev.type) {

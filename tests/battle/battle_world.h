@@ -42,6 +42,16 @@ protected:
         }
         return done();
     }
+    // No unit has a combo, so a case sets off only what it names; the party pool stands at 10000 of
+    // 20000, room to heal and to lose.
+    static void quiet_party(Battle& b) {
+        for (BattleUnit* u : b.units) {
+            u->combo = Record::object();
+            u->sub_combo = Record::object();
+        }
+        b.team_max_hp = 20000;
+        b.team_hp = 10000;
+    }
     // Launches the active unit straight at the first alive enemy and waits for the next aim or end.
     void shoot_at_enemy(double gauge = 0.5) {
         BattleUnit* u = battle->active_unit();

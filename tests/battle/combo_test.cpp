@@ -28,12 +28,7 @@ protected:
         }
         Battle* b = begin(one_wave(enemies),
                           party_of({"slime_fire_1", "slime_fire_1", "slime_fire_1", "slime_fire_1"}));
-        for (BattleUnit* u : b->units) {
-            u->combo = Record::object();
-            u->sub_combo = Record::object();
-        }
-        b->team_max_hp = 20000;
-        b->team_hp = 10000;
+        quiet_party(*b);
         return b;
     }
     BattleUnit* ally() { return battle->units[1]; }
