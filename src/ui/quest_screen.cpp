@@ -401,8 +401,9 @@ Button* QuestScreen::_quest_row(const Record& q) {
     Label* bl = add_label(row, chosen.second, Rect2(x, 27, 100, 12), 8, UiTheme::MUTED, true);
     bl->set_auto_translate(false);
 
-    const Record& rec = get_ref(get_ref(save ? save->data : Record(), "cleared"), id);
-    bool cleared = rec.is_object() || (!rec.is_null() && !rec.is_object());
+    // A copy: a reference into a temporary of the save would outlive it.
+    Record rec = save ? get_ref(get_ref(save->data, "cleared"), id) : Record();
+    bool cleared = !rec.is_null();
     std::string status;
     if (!open) {
         status = to_upper(tr(avail));
@@ -415,6 +416,7 @@ Button* QuestScreen::_quest_row(const Record& q) {
         status = gems > 0 ? format(tr("NEW  +%d gems"), static_cast<int>(gems)) : tr("NEW");
     }
     Label* sl = add_label(row, status, Rect2(60, 44, 180, 12), 8, cleared ? UiTheme::GOOD : UiTheme::GOLD, true);
+    sl->set_name("Status");
     sl->set_auto_translate(false);
 
     std::vector<std::string> kinds;

@@ -4,6 +4,7 @@
 
 #include "services/coach.h"
 #include "services/save_game.h"
+#include "services/ui_theme.h"
 #include "support/screen_world.h"
 #include "ui/holdable.h"
 #include "ui/quest_marks.h"
@@ -92,6 +93,29 @@ TEST_F(QuestTest, RegionListAndRows) {
     data()["legacy"] = true;
     quests();
     EXPECT_EQ(named("Training"), nullptr);
+}
+
+TEST_F(QuestTest, TheStatusLineFollowsTheClearedRecord) {
+    struct Case {
+        const char* what;
+        Record cleared;  // the quest's cleared record; null for none
+        const char* status;
+        Color color;
+    };
+    const Case cases[] = {
+        {"never cleared: the first-clear gems", Record(), "NEW  +5 gems", UiTheme::GOLD},
+        {"cleared: the best turns", {{"best_turns", 7}}, "CLEAR  best 7 turns", UiTheme::GOOD},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.cleared.is_null()) data()["cleared"].erase("story_verdant_1_normal");
+        else data()["cleared"]["story_verdant_1_normal"] = c.cleared;
+        QuestScreen* s = quests({{"region", "verdant"}, {"kind", "story"}});
+        auto* status = dynamic_cast<Label*>(s->row("story_verdant_1_normal")->find_child("Status"));
+        ASSERT_NE(status, nullptr);
+        EXPECT_EQ(status->text(), c.status);
+        EXPECT_EQ(status->get_theme_color("font_color"), c.color);
+    }
 }
 
 TEST_F(QuestTest, TheSheetGoesBackWithNothingSpentOrStartsWithTheHelper) {
