@@ -60,8 +60,12 @@ std::vector<ResultsScreen::Row> ResultsScreen::reward_rows(const Record& rw) {
             rows.push_back({"star", tr("Region boss reward: a 3-star monster!")});
             break;
         }
-    if (rw.contains("gift"))
-        rows.push_back({"gem", format(tr("Graduation gift: %s"), missions ? missions->reward_text(get_ref(rw, "gift")) : "")});
+    if (rw.contains("gift")) {
+        // The gift is the text of what went to the gifts; a reward record is spelt out.
+        const Record& gift = get_ref(rw, "gift");
+        std::string what = gift.is_string() ? tr(gift.get<std::string>()) : (missions ? missions->reward_text(gift) : "");
+        rows.push_back({"gem", format(tr("Graduation gift: %s"), what)});
+    }
     if (!get_str(rw, "joined").empty()) rows.push_back({"egg", format(tr("New ally: %s!"), form_name(get_str(rw, "joined")))});
     std::string exp = format(tr("Rank EXP  +%d"), static_cast<int>(as_int(rw, "exp")));
     if (as_int(rw, "rank_ups") > 0) exp += tr("   RANK UP!");

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/button.h"
 #include "services/coach.h"
+#include "services/progress.h"
 #include "services/save_game.h"
 #include "support/screen_world.h"
 
@@ -55,11 +57,13 @@ protected:
 };
 
 TEST_F(ResultsTest, RewardRowsPutTheGiftAndTheAllyFirst) {
-    Record rewards = {{"exp", 40}, {"gold", 300}, {"joined", "slime_fire_1"}, {"gift", {{"gems", 50}}},
+    // The gift as the rewards carry it: the text of what was sent to the gifts.
+    Record rewards = {{"exp", 40}, {"gold", 300}, {"joined", "slime_fire_1"}, {"gift", Progress::TUTORIAL_GIFT},
                       {"rank_ups", 1}, {"fp", 5}, {"items", {{"exp_m", 2}}}};
     auto rows = ResultsScreen::reward_rows(rewards);
     ASSERT_GE(rows.size(), 6u);
-    EXPECT_EQ(rows[0].text.rfind("Graduation gift: ", 0), 0u);
+    EXPECT_EQ(rows[0].icon, "gem");
+    EXPECT_EQ(rows[0].text, "Graduation gift: 10 summon tickets in your Gifts");
     EXPECT_EQ(rows[1].text, "New ally: Ember Slime!");
     EXPECT_EQ(rows[2].text, "Rank EXP  +40   RANK UP!");
     EXPECT_EQ(rows[3].text, "Gold  +300");
@@ -82,6 +86,44 @@ TEST_F(ResultsTest, CoopWinOffersANewRoomAndContinuesToTheArenasCoopSection) {
     frame();
     ASSERT_TRUE(seen);
     EXPECT_EQ(get_str(*seen, "tab"), "coop");
+}
+
+// Two taps that land in one frame start one battle and spend the stamina once, whichever button
+// leads into the battle.
+TEST_F(ResultsTest, TwoTapsInOneFrameStartOneBattle) {
+    struct Case {
+        const char *what, *button;
+        bool win;
+        Record quest;
+        int64_t stamina_left;
+    };
+    const Case cases[] = {
+        {"play again", "Left", true, {{"id", "q"}, {"kind", "story"}, {"stamina", 5}}, 15},
+        {"retry", "Left", false, {{"id", "q"}, {"kind", "story"}, {"stamina", 5}}, 15},
+        {"next training", "Tutorial", true, {{"id", "tut_1"}, {"kind", "tutorial"}, {"tutorial", 1}}, 20},
+    };
+    int starts = 0;
+    main->set_battle_factory([&starts](const BattleSetup&, Main::Finished) -> std::unique_ptr<Node> {
+        ++starts;
+        return std::make_unique<Node>("Battle");
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        starts = 0;
+        data()["stamina"] = 20;
+        ResultsScreen* r = open(c.quest, {{"win", c.win}, {"turns", 3}}, {{"exp", 1}, {"gold", 1}});
+        run(0.3);
+        auto* b = dynamic_cast<Button*>(r->find_child(c.button));
+        ASSERT_NE(b, nullptr);
+        Vec2 p = b->global_rect().center();
+        for (int i = 0; i < 2; ++i) {
+            press(p);
+            release(p);
+        }
+        frame();
+        EXPECT_EQ(starts, 1);
+        EXPECT_EQ(static_cast<int64_t>(save().stamina()), c.stamina_left);
+    }
 }
 
 TEST_F(ResultsTest, RetryWithoutStaminaSaysSoAndStays) {

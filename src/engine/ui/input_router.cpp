@@ -57,6 +57,14 @@ bool InputRouter::_raw(InputEvent& e, bool unhandled) {
     return false;
 }
 
+bool InputRouter::_leaving(const Node* n) {
+    // A view released this frame (and all it holds) takes no more input: a second tap in the same
+    // frame must not act on a screen that has already been left.
+    for (; n; n = n->parent())
+        if (n->is_queued_for_deletion()) return true;
+    return false;
+}
+
 Control* InputRouter::control_at(Vec2 pos) {
     _list.build(_tree.root());
     const auto& entries = _list.entries();
@@ -64,7 +72,7 @@ Control* InputRouter::control_at(Vec2 pos) {
         const CanvasEntry& en = entries[i];
         if (!en.item->is_control()) continue;
         auto* c = static_cast<Control*>(en.item);
-        if (c->mouse_filter() == MouseFilter::Ignore || c->is_queued_for_deletion()) continue;
+        if (c->mouse_filter() == MouseFilter::Ignore || _leaving(c)) continue;
         if (en.clipped && !en.clip.has_point(pos)) continue;
         if (c->has_point(en.xform.affine_inverse().xform(pos))) return c;
     }

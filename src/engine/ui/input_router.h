@@ -63,6 +63,7 @@ private:
     bool _raw(InputEvent& e, bool unhandled);
     void _gui(InputEvent& e);
     void _deliver(Control* target, InputEvent& e);
+    static bool _leaving(const Node* n);
     void _set_hover(Control* c);
     void _hide_tooltip();
 

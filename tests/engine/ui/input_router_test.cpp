@@ -130,6 +130,14 @@ const std::vector<RouteCase> ROUTES = {
          s.probe(s.root(), "Top", BOX, MouseFilter::Pass);
      },
      {50, 50}, {"Top"}},
+    {"a_view_being_released_takes_no_press",
+     [](Scene& s) {
+         s.probe(s.root(), "Below", BOX);
+         Probe* old = s.probe(s.root(), "Old", BOX, MouseFilter::Pass);
+         s.probe(old, "OldButton", BOX);
+         old->queue_free();
+     },
+     {50, 50}, {"Below"}},
     {"ignore_lets_the_control_below_take_it",
      [](Scene& s) {
          s.probe(s.root(), "Below", BOX);
