@@ -112,9 +112,14 @@ Task<Record> Net::call_api(std::string method, std::string path, Record payload,
     else if (!payload.is_null())
         req.body = dump_json(payload);
     HttpResult r = co_await _http.request(req);
+    bool ok = r.status >= 200 && r.status <= 299;
+    if (!json_nesting_within(r.body)) {
+        log_warn("NET %s %s: answer nested too deep; counted as failed", req.method.c_str(), path.c_str());
+        ok = false;
+    }
     Record data = parse_object(r.body);
     if (r.status == 0) log_debug("NET %s %s: no answer (%s)", req.method.c_str(), path.c_str(), r.error.c_str());
-    co_return response(r.status >= 200 && r.status <= 299, r.status, std::move(data));
+    co_return response(ok, r.status, std::move(data));
 }
 
 Record Net::account() const {

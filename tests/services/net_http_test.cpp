@@ -111,6 +111,31 @@ TEST_F(NetHttp, EnsureAccountStoresNothingFromABadAnswer) {
     }
 }
 
+// A well-formed answer nested past the cap is not read: the call counts as failed.
+struct DepthCase {
+    std::string name;
+    int depth;
+    bool ok;
+};
+
+class NetAnswerDepth : public NetWorld, public ::testing::WithParamInterface<DepthCase> {};
+
+TEST_P(NetAnswerDepth, AnswersNestedPastTheCapCountAsFailed) {
+    const DepthCase& c = GetParam();
+    std::string body = "{\"rooms\": [], \"deep\": " + std::string(c.depth - 1, '[') + std::string(c.depth - 1, ']') + "}";
+    server.fault("/api/rooms", 200, body);
+    Record r = run(net().call_api("GET", "/api/rooms", Record(), false));
+    EXPECT_EQ(get_bool(r, "ok"), c.ok);
+    EXPECT_EQ(get_int(r, "code"), 200);
+    EXPECT_EQ(has_key(get_map(r, "data"), "rooms"), c.ok);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, NetAnswerDepth,
+                         ::testing::Values(DepthCase{"AtTheCap", MAX_JSON_DEPTH, true},
+                                           DepthCase{"JustOverTheCap", MAX_JSON_DEPTH + 1, false},
+                                           DepthCase{"SixHundredKilobytesDeep", 300000, false}),
+                         [](const auto& info) { return info.param.name; });
+
 TEST_F(NetHttp, EventsAreFetchedAtMostEvery600SecondsWithTheServerClockOffset) {
     Record events = parse_object(R"({"now": 1767229200, "bonus": {"id": "gold", "starts": 1, "ends": 2}})");
     Record st = get_map(server.admin("/dev/state", Record::object(), "GET"), "state");

@@ -89,6 +89,15 @@ TEST_F(SaveGameTest, AnUnreadableSaveIsKeptAsideBeforeTheDefaultsStand) {
 
 TEST_F(SaveGameTest, SaveWritesTheWholeDocumentForTheUserOnlyAndEmitsChanged) {
     start();
+TEST_F(SaveGameTest, ASaveNestedPastTheCapIsKeptAsideLikeAnyUnreadableSave) {
+    const std::string deep = "{\"gems\": 9000, \"stats\": " + std::string(5000, '[') + std::string(5000, ']') + "}";
+    write_save(deep);
+    start();
+    EXPECT_EQ(get_int(data(), "gems"), 60);
+    EXPECT_EQ(read_file(user_path(SaveGame::BAD_FILE_NAME)).value_or(""), deep);
+    EXPECT_TRUE(logged("not valid JSON"));
+}
+
     int emitted = 0;
     save().changed.connect([&] { ++emitted; });
     data()["account"] = Record{{"id", "a1"}, {"token", "secret"}};

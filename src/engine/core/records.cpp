@@ -95,7 +95,27 @@ bool list_has(const Record& list, const Record& v) {
     return false;
 }
 
+// Scanned without recursion so that no text can exhaust the stack before the parser sees it.
+bool json_nesting_within(std::string_view text, int cap) {
+    int depth = 0;
+    bool in_string = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (in_string) {
+            if (c == '\\') ++i;
+            else if (c == '"') in_string = false;
+            continue;
+        }
+        if (c == '"') in_string = true;
+        else if (c == '[' || c == '{') {
+            if (++depth > cap) return false;
+        } else if (c == ']' || c == '}') --depth;
+    }
+    return true;
+}
+
 std::optional<Record> parse_json(std::string_view text) {
+    if (!json_nesting_within(text, MAX_JSON_DEPTH)) return std::nullopt;
     Record r = Record::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (r.is_discarded()) return std::nullopt;
     return r;

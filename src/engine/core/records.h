@@ -39,7 +39,14 @@ bool values_equal(const Record& a, const Record& b);
 // Whether a list holds a value equal (numerically where numbers) to v.
 bool list_has(const Record& list, const Record& v);
 
-// Parses JSON text without exceptions; nullopt when it does not parse.
+// The deepest nesting of arrays and objects outside text may have; far above any real document, far
+// below what the recursive copy and dump of a record could take before the stack runs out.
+inline constexpr int MAX_JSON_DEPTH = 128;
+
+// Whether no array or object in text nests deeper than cap (brackets inside strings do not count).
+bool json_nesting_within(std::string_view text, int cap = MAX_JSON_DEPTH);
+// Parses JSON text without exceptions; nullopt when it does not parse or nests deeper than
+// MAX_JSON_DEPTH.
 std::optional<Record> parse_json(std::string_view text);
 // Parses and demands an object; an empty object otherwise.
 Record parse_object(std::string_view text);

@@ -61,6 +61,51 @@ TEST(Records, ParseNeverThrows) {
     EXPECT_TRUE(parse_json("[1,2]").has_value());
 }
 
+// Outside text nested past the cap is unparseable, however it nests; brackets in strings do not count.
+struct NestingCase {
+    std::string name;
+    std::string open, close;
+    int depth;
+    bool parses;
+};
+
+class RecordsNesting : public ::testing::TestWithParam<NestingCase> {};
+
+std::string nested(const NestingCase& c) {
+    std::string text;
+    for (int i = 0; i < c.depth; ++i) text += c.open;
+    text += "1";
+    for (int i = 0; i < c.depth; ++i) text += c.close;
+    return text;
+}
+
+TEST_P(RecordsNesting, DeeperThanTheCapDoesNotParse) {
+    const NestingCase& c = GetParam();
+    auto parsed = parse_json(nested(c));
+    ASSERT_EQ(parsed.has_value(), c.parses);
+    if (parsed) {
+        Record copy = *parsed;  // copies and dumps of what parsed stay within the stack
+        EXPECT_FALSE(dump_json(copy).empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Depths, RecordsNesting,
+    ::testing::Values(NestingCase{"ListsAtTheCap", "[", "]", MAX_JSON_DEPTH, true},
+                      NestingCase{"ListsJustOver", "[", "]", MAX_JSON_DEPTH + 1, false},
+                      NestingCase{"ObjectsAtTheCap", "{\"a\":", "}", MAX_JSON_DEPTH, true},
+                      NestingCase{"ObjectsJustOver", "{\"a\":", "}", MAX_JSON_DEPTH + 1, false},
+                      NestingCase{"MixedJustOver", "[{\"k\":", "}]", MAX_JSON_DEPTH / 2 + 1, false},
+                      NestingCase{"HundredThousandLists", "[", "]", 100000, false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Records, BracketsInsideStringsDoNotCountAsNesting) {
+    std::string brackets(5000, '[');
+    auto parsed = parse_json("[\"" + brackets + "\\\"]\"]");
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ((*parsed)[0].get<std::string>(), brackets + "\"]");
+}
+
 TEST(Records, KeepsKeyOrderAndDumpsInvalidUtf8) {
     Record r = parse_object(R"({"z": 1, "a": 2, "m": 3})");
     EXPECT_EQ(dump_json(r), R"({"z":1,"a":2,"m":3})");
