@@ -142,12 +142,13 @@ Task<bool> Net::ensure_account() {
     }
     // One creation request for every caller that overlaps it; Net owns it, so a caller that goes
     // away mid-wait cannot leave the others waiting forever.
+    // The wait is taken before the request starts: one that cannot start finishes inside spawn and
+    // clears the pending mark at once.
+    Completion<bool> wait = _account_pending ? *_account_pending : Completion<bool>();
     if (!_account_pending) {
-        Completion<bool> done;
-        _account_pending = done;
-        spawn(_create_account(done));
+        _account_pending = wait;
+        spawn(_create_account(wait));
     }
-    Completion<bool> wait = *_account_pending;
     co_return co_await wait;
 }
 

@@ -111,6 +111,15 @@ TEST_F(NetHttp, EnsureAccountStoresNothingFromABadAnswer) {
     }
 }
 
+TEST_F(NetHttp, AnAccountRequestThatCannotStartFailsLikeAnyOther) {
+    // No scheme: the request fails before it starts, inside the creation itself.
+    net().base = "127.0.0.1:" + std::to_string(server.port());
+    EXPECT_FALSE(run(net().ensure_account()));
+    EXPECT_TRUE(net().account().empty());
+    net().base = server.base();
+    EXPECT_TRUE(run(net().ensure_account()));
+}
+
 // A well-formed answer nested past the cap is not read: the call counts as failed.
 struct DepthCase {
     std::string name;
