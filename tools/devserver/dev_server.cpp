@@ -10,6 +10,7 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <optional>
@@ -32,6 +33,7 @@ namespace {
 constexpr size_t MAX_BODY = 4 << 20;
 constexpr size_t MAX_LOG = 20000;
 constexpr size_t MAX_FRAME = 1 << 20;
+constexpr int64_t MAX_REPEATED_BODY = int64_t{64} << 20;
 
 // A throw-away key and certificate for 127.0.0.1 that no trust store knows.
 bool use_self_signed(asio::ssl::context& ctx) {
@@ -408,7 +410,13 @@ DevServer::Answer DevServer::_admin(const ApiCall& call) {
         f.delay_ms = static_cast<int>(get_int(body, "delay_ms"));
         f.hangup = get_bool(body, "hangup");
         f.status = static_cast<int>(get_int(body, "status"));
-        f.body = get_str(body, "body");
+        // "repeat" sends the body that many times over: large answers without a large knob call.
+        const int64_t repeat = std::clamp<int64_t>(get_int(body, "repeat", 1), 1, MAX_REPEATED_BODY);
+        const std::string piece = get_str(body, "body");
+        if (static_cast<int64_t>(piece.size()) * repeat > MAX_REPEATED_BODY)
+            return Answer{400, R"({"error":"a fault body of at most 64 MiB"})", false, 0};
+        f.body.reserve(piece.size() * static_cast<size_t>(repeat));
+        for (int64_t i = 0; i < repeat; ++i) f.body += piece;
         if (f.path.empty() || f.times == 0) return Answer{400, R"({"error":"a fault needs a path"})", false, 0};
         _faults.push_back(std::move(f));
     } else if (p == "/dev/faults/clear") {

@@ -20,8 +20,11 @@ void init_curl_once() {
     (void)done;
 }
 
+// Refusing the bytes (a short count) makes curl end the transfer with a write error.
 size_t collect_body(char* data, size_t size, size_t n, void* user) {
-    static_cast<std::string*>(user)->append(data, size * n);
+    auto* body = static_cast<std::string*>(user);
+    if (size * n > HttpClient::MAX_ANSWER_BYTES - body->size()) return 0;
+    body->append(data, size * n);
     return size * n;
 }
 
@@ -85,6 +88,8 @@ Completion<HttpResult> HttpClient::request(const HttpRequest& req) {
     double timeout = std::isfinite(req.timeout_seconds) && req.timeout_seconds > 0 ? req.timeout_seconds
                                                                                       : DEFAULT_TIMEOUT;
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout * 1000.0));
+    // A declared length over the limit is refused before any of the body arrives.
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MAX_ANSWER_BYTES));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, collect_body);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t->body_in);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
@@ -134,6 +139,9 @@ void HttpClient::_finish(void* easy, int curl_code) {
         curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
         r.status = static_cast<int>(status);
         r.body = std::move(t->body_in);
+    } else if (curl_code == CURLE_WRITE_ERROR || curl_code == CURLE_FILESIZE_EXCEEDED) {
+        r.error = "answer too large";
+        log_warn("http: answer refused: larger than %zu bytes", MAX_ANSWER_BYTES);
     } else {
         r.error = t->error[0] ? t->error : curl_easy_strerror(static_cast<CURLcode>(curl_code));
         log_debug("http: no answer (%s)", r.error.c_str());

@@ -2,7 +2,7 @@
 // one is handed to curl and answered through a Completion<HttpResult> that a coroutine awaits; the
 // owner (the `Net` service) calls poll() once a frame on the main thread, which moves the transfers
 // on and completes the finished ones. Several requests may be in flight at once; each has its own
-// total time-out (12 s unless told). TLS peers and host names are always verified, redirects are not
+// total time-out (12 s unless told) and a size limit on the answer. TLS peers and host names are always verified, redirects are not
 // followed and only http and https URLs are accepted.
 #pragma once
 
@@ -35,6 +35,8 @@ struct HttpResult {
 class HttpClient {
 public:
     static constexpr double DEFAULT_TIMEOUT = 12.0;
+    // An answer body larger than this is refused (status 0): nothing the game asks for comes near.
+    static constexpr size_t MAX_ANSWER_BYTES = 8u << 20;
 
     HttpClient();
     ~HttpClient();

@@ -122,6 +122,38 @@ TEST_F(HttpClientTest, RefusesAServerWithAnUntrustedCertificate) {
     EXPECT_TRUE(tls.requests("/api/events").empty());
 }
 
+// An answer larger than the limit is refused whole, whether or not the server declares its length.
+struct AnswerSizeCase {
+    std::string name;
+    size_t bytes;
+    bool kept;
+};
+
+class HttpAnswerSize : public HttpClientTest, public ::testing::WithParamInterface<AnswerSizeCase> {};
+
+TEST_P(HttpAnswerSize, AnswersOverTheLimitGiveNoAnswer) {
+    const AnswerSizeCase& c = GetParam();
+    Record f = Record::object();
+    f["path"] = "/api/big";
+    f["status"] = 200;
+    f["body"] = "x";
+    f["repeat"] = c.bytes;
+    ASSERT_TRUE(get_bool(server.admin("/dev/fault", f), "ok"));
+    HttpResult r = fetch(get(server.base() + "/api/big"));
+    EXPECT_EQ(r.status, c.kept ? 200 : 0);
+    EXPECT_EQ(r.body.size(), c.kept ? c.bytes : 0u);
+    if (!c.kept) {
+        EXPECT_EQ(r.error, "answer too large");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, HttpAnswerSize,
+                         ::testing::Values(AnswerSizeCase{"Small", 1000, true},
+                                           AnswerSizeCase{"AtTheLimit", HttpClient::MAX_ANSWER_BYTES, true},
+                                           AnswerSizeCase{"OneByteOver", HttpClient::MAX_ANSWER_BYTES + 1, false},
+                                           AnswerSizeCase{"FourTimesOver", 4 * HttpClient::MAX_ANSWER_BYTES, false}),
+                         [](const auto& info) { return info.param.name; });
+
 TEST(UrlEncode, EncodesEverythingButUnreservedCharacters) {
     EXPECT_EQ(url_encode("quest_a-1.b~"), "quest_a-1.b~");
     EXPECT_EQ(url_encode("a b&c=d/é"), "a%20b%26c%3Dd%2F%C3%A9");
