@@ -10,6 +10,7 @@
 #include <boost/beast/websocket/ssl.hpp>
 
 #include <chrono>
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
@@ -77,6 +78,7 @@ struct WebSocket::Impl {
     State state = State::Closed;
     std::deque<std::string> inbox;
     std::deque<std::string> outbox;
+    double idle_timeout = WebSocket::IDLE_TIMEOUT;
     bool writing = false;
     bool close_wanted = false;
     bool close_sent = false;
@@ -175,7 +177,12 @@ private:
 
     void handshake() {
         beast::get_lowest_layer(_ws).expires_never();
-        _ws.set_option(ws::stream_base::timeout::suggested(beast::role_type::client));
+        // A link that dies without a close must still end: after half the idle time without a frame
+        // a ping goes out, and a peer silent for the whole idle time counts as gone.
+        auto timeouts = ws::stream_base::timeout::suggested(beast::role_type::client);
+        timeouts.idle_timeout = std::chrono::milliseconds(static_cast<int64_t>(_s.idle_timeout * 1000.0));
+        timeouts.keep_alive_pings = true;
+        _ws.set_option(timeouts);
         _ws.read_message_max(MAX_MESSAGE);
         std::string host = _s.url.host + ":" + _s.url.port;
         _ws.async_handshake(host, _s.url.target, [this](beast::error_code ec) {
@@ -252,6 +259,10 @@ void WebSocket::poll() {
 }
 
 WebSocket::State WebSocket::state() const { return _impl->state; }
+
+void WebSocket::set_idle_timeout(double seconds) {
+    if (std::isfinite(seconds) && seconds > 0.0) _impl->idle_timeout = seconds;
+}
 
 bool WebSocket::send_text(std::string text) {
     Impl& s = *_impl;

@@ -2,7 +2,8 @@
 // calls poll() once a frame, which runs whatever network work is ready on this socket's own
 // io_context and never blocks. Text frames that arrived wait in an inbox in arrival order. Sends are
 // queued and go out in order; close() sends its close frame only after every queued send has gone.
-// drop() ends the connection abruptly (no close frame), as a lost network would. wss verifies the
+// drop() ends the connection abruptly (no close frame), as a lost network would. A peer that
+// falls silent is pinged, and after IDLE_TIMEOUT without a frame the connection ends as dropped. wss verifies the
 // server's certificate chain and host name against the system's trust store.
 #pragma once
 
@@ -18,6 +19,9 @@ public:
     enum class State { Connecting, Open, Closing, Closed };
     // The close code used when the connection ended without a close frame.
     static constexpr int ABNORMAL_CLOSE = 1006;
+    // Seconds without any frame from the peer after which the connection counts as dropped (a ping
+    // goes out at half of it, so a live peer always answers in time).
+    static constexpr double IDLE_TIMEOUT = 20.0;
 
     WebSocket();
     ~WebSocket();
@@ -27,6 +31,8 @@ public:
     // Starts connecting to a "ws://" or "wss://" URL. False when it cannot even start (a bad URL);
     // the state is then Closed.
     bool connect(std::string_view url);
+    // Changes the idle time-out for connections made after it (tests shorten it).
+    void set_idle_timeout(double seconds);
     // Runs the ready network work: connecting, reading into the inbox, sending, closing.
     void poll();
     State state() const;

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include "devserver/dev_server_process.h"
 #include "engine/core/records.h"
@@ -132,6 +137,52 @@ TEST_F(WebSocketTest, WssToAnUntrustedCertificateIsRefused) {
     WebSocket* ws = open("wss" + tls.base().substr(5) + "/api/coop/ABCD");
     EXPECT_EQ(ws->state(), WebSocket::State::Closed);
     EXPECT_NE(ws->close_reason().find("tls"), std::string::npos) << ws->close_reason();
+}
+
+// A peer that accepts one websocket and then falls silent without closing: it never reads again, so
+// pings go unanswered, as over a link that died.
+class SilentPeer {
+public:
+    SilentPeer() : _acceptor(_io, {boost::asio::ip::make_address("127.0.0.1"), 0}) {
+        _thread = std::thread([this] {
+            boost::beast::websocket::stream<boost::asio::ip::tcp::socket> ws(_acceptor.accept());
+            ws.accept();
+            while (!_stop) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        });
+    }
+    ~SilentPeer() {
+        _stop = true;
+        _thread.join();
+    }
+    std::string url() const { return "ws://127.0.0.1:" + std::to_string(_acceptor.local_endpoint().port()) + "/"; }
+
+private:
+    boost::asio::io_context _io;
+    boost::asio::ip::tcp::acceptor _acceptor;
+    std::atomic<bool> _stop{false};
+    std::thread _thread;
+};
+
+TEST_F(WebSocketTest, ASilentPeerCountsAsDroppedAfterTheIdleTimeButALiveOneStays) {
+    constexpr double idle = 0.6;
+    SilentPeer silent;
+    auto connect = [&](const std::string& url) {
+        owned.push_back(std::make_unique<WebSocket>());
+        WebSocket* ws = owned.back().get();
+        ws->set_idle_timeout(idle);
+        pump->sockets.push_back(ws);
+        EXPECT_TRUE(ws->connect(url));
+        EXPECT_TRUE(pump_until(tree, [&] { return ws->state() != WebSocket::State::Connecting; }));
+        EXPECT_EQ(ws->state(), WebSocket::State::Open);
+        return ws;
+    };
+    WebSocket* dead = connect(silent.url());
+    WebSocket* live = connect(room_url("ABCJ"));
+    // Four idle times: the live peer answers every ping, the silent one is given up.
+    pump_until(tree, [] { return false; }, 4 * idle);
+    EXPECT_EQ(dead->state(), WebSocket::State::Closed);
+    EXPECT_EQ(dead->close_code(), WebSocket::ABNORMAL_CLOSE);
+    EXPECT_EQ(live->state(), WebSocket::State::Open);
 }
 
 TEST(WsUrl, SplitsSchemeHostPortAndTarget) {
