@@ -1,13 +1,17 @@
 // The translator's cost per shown text. Every label asks for its text every time it changes, many
 // of them every frame (counters, timers), so answers are cached per source text: a cached answer
 // against a plain hash-map find, and the whole lookup cascade (sentences, pairs, numbers,
-// templates) that a text pays once, against the same find. The ratios are printed after the run.
+// templates) that a text pays once, against the same find. Hostile texts too: a 1,000-character text
+// matched against every template of the shipped tables, and the whole lookup of numbers around a word
+// (once exponential). The ratios are printed after the run.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/files.h"
 #include "engine/core/strings.h"
 #include "ratio_reporter.h"
 #include "services/lang.h"
@@ -68,6 +72,56 @@ void BM_FullLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_FullLookup);
 
+// The shipped translation table of a language, read from the build's packaged data folder.
+Record shipped_table(const char* code) {
+    std::string rel = format("data/i18n/%s.json", code);
+    auto text = read_file(data_path(rel));
+    if (!text) text = read_file(executable_dir() + "/../" + rel);
+    return parse_object(text.value_or("{}"));
+}
+
+// Near-misses of the busiest templates: dashes, brackets, numbers and words over and over.
+std::string hostile_text() {
+    std::string t;
+    while (t.size() < 1000) t += "1 a - b (c) 2 x\n";
+    return t.substr(0, 1000);
+}
+
+void BM_LongTextEveryShippedTemplate(benchmark::State& state) {
+    std::vector<std::unique_ptr<Lang::PatternTranslation>> tables;
+    size_t templates = 0;
+    for (const char* code : {"zh", "ko"}) {
+        tables.push_back(std::make_unique<Lang::PatternTranslation>(code, std::make_shared<Lang::MissList>()));
+        tables.back()->load_table(shipped_table(code));
+        templates += tables.back()->templates().size();
+    }
+    if (templates < 100) state.SkipWithError("the shipped tables were not found");
+    const std::string text = hostile_text();
+    std::vector<std::string> caps;
+    for (auto _ : state) {
+        size_t hits = 0;
+        for (const auto& pt : tables)
+            for (const auto& t : pt->templates()) hits += Lang::PatternTranslation::match(t, text, caps);
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["templates"] = static_cast<double>(templates);
+}
+BENCHMARK(BM_LongTextEveryShippedTemplate)->Unit(benchmark::kMicrosecond);
+
+void BM_NumbersAroundAWordLookup(benchmark::State& state) {
+    Lang::PatternTranslation pt("zh", std::make_shared<Lang::MissList>());
+    pt.load_table(shipped_table("zh"));
+    const std::string text = "1 1 1 1 1 1 1 1 1 A 1 1 1 1 1 1 1 1 1";
+    for (auto _ : state) {
+        std::string out = pt.lookup(text);
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(BM_NumbersAroundAWordLookup)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
-VT_BENCH_MAIN({{"BM_CachedMessage", "BM_HashMapFind"}, {"BM_FullLookup", "BM_HashMapFind"}})
+VT_BENCH_MAIN({{"BM_CachedMessage", "BM_HashMapFind"},
+               {"BM_FullLookup", "BM_HashMapFind"},
+               {"BM_LongTextEveryShippedTemplate", "BM_FullLookup"},
+               {"BM_NumbersAroundAWordLookup", "BM_FullLookup"}})

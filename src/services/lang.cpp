@@ -103,39 +103,88 @@ size_t next_char(const std::string& s, size_t pos) {
     return i > pos ? i : pos + 1;
 }
 
-bool match_from(const std::vector<Lang::PatternTranslation::Template::Piece>& pieces, size_t i,
-                const std::string& s, size_t pos, std::vector<std::string>& caps) {
+// Matches a template's pieces against a whole text, trying captures in the order a backtracking
+// pattern would (numbers longest first, "%s" shortest first), so the first match found is the same.
+// It stays polynomial: a "%s" followed by fixed text only tries the places where that text stands,
+// and a (piece, position) that failed once is never tried again, since whether the rest matches
+// from there does not depend on what was captured before.
+class TemplateMatcher {
+public:
+    using Piece = Lang::PatternTranslation::Template::Piece;
     using Part = Lang::PatternTranslation::Template::Part;
-    if (i == pieces.size()) return pos == s.size();
-    const auto& p = pieces[i];
-    switch (p.part) {
-        case Part::Text:
-            return s.compare(pos, p.text.size(), p.text) == 0 && match_from(pieces, i + 1, s, pos + p.text.size(), caps);
-        case Part::Percent:
-            return pos < s.size() && s[pos] == '%' && match_from(pieces, i + 1, s, pos + 1, caps);
-        case Part::Int:
-        case Part::Real: {
-            auto ends = p.part == Part::Int ? int_ends(s, pos) : real_ends(s, pos);
-            for (size_t e : ends) {
-                caps.push_back(s.substr(pos, e - pos));
-                if (match_from(pieces, i + 1, s, e, caps)) return true;
-                caps.pop_back();
-            }
-            return false;
-        }
-        case Part::Any: {
-            // The shortest run of one or more characters that lets the rest match.
-            for (size_t e = next_char(s, pos); e <= s.size() && pos < s.size(); e = next_char(s, e)) {
-                caps.push_back(s.substr(pos, e - pos));
-                if (match_from(pieces, i + 1, s, e, caps)) return true;
-                caps.pop_back();
-                if (e >= s.size()) break;
-            }
-            return false;
-        }
+
+    TemplateMatcher(const std::vector<Piece>& pieces, const std::string& text)
+        : _pieces(pieces), _s(text), _failed(pieces.size() * (text.size() + 1), false) {}
+
+    bool match(std::vector<std::string>& caps) { return _from(0, 0, caps); }
+
+private:
+    bool _from(size_t i, size_t pos, std::vector<std::string>& caps) {
+        if (i == _pieces.size()) return pos == _s.size();
+        std::vector<bool>::reference failed = _failed[i * (_s.size() + 1) + pos];
+        if (failed) return false;
+        if (_try(i, pos, caps)) return true;
+        failed = true;
+        return false;
     }
-    return false;
-}
+
+    bool _capture(size_t i, size_t pos, size_t end, std::vector<std::string>& caps) {
+        caps.push_back(_s.substr(pos, end - pos));
+        if (_from(i + 1, end, caps)) return true;
+        caps.pop_back();
+        return false;
+    }
+
+    bool _try(size_t i, size_t pos, std::vector<std::string>& caps) {
+        const Piece& p = _pieces[i];
+        switch (p.part) {
+            case Part::Text:
+                return _s.compare(pos, p.text.size(), p.text) == 0 && _from(i + 1, pos + p.text.size(), caps);
+            case Part::Percent:
+                return pos < _s.size() && _s[pos] == '%' && _from(i + 1, pos + 1, caps);
+            case Part::Int:
+            case Part::Real: {
+                for (size_t e : p.part == Part::Int ? int_ends(_s, pos) : real_ends(_s, pos))
+                    if (_capture(i, pos, e, caps)) return true;
+                return false;
+            }
+            case Part::Any: {
+                // The shortest run of one or more characters that lets the rest match.
+                if (pos >= _s.size()) return false;
+                const size_t first = next_char(_s, pos);
+                if (i + 1 == _pieces.size()) return first <= _s.size() && _capture(i, pos, _s.size(), caps);
+                const Piece& after = _pieces[i + 1];
+                if (after.part == Part::Text && !after.text.empty()) {
+                    // Only where the fixed text that follows begins, at a character boundary.
+                    for (size_t e = _s.find(after.text, first); e != std::string::npos; e = _s.find(after.text, e + 1))
+                        if (_boundary(pos, e) && _capture(i, pos, e, caps)) return true;
+                    return false;
+                }
+                for (size_t e = first; e <= _s.size(); e = next_char(_s, e)) {
+                    if (_capture(i, pos, e, caps)) return true;
+                    if (e >= _s.size()) break;
+                }
+                return false;
+            }
+        }
+        return false;
+    }
+
+    // Whether e is reached from pos by whole characters (as next_char steps).
+    bool _boundary(size_t pos, size_t e) const {
+        if (e >= _s.size()) return true;
+        unsigned char c = static_cast<unsigned char>(_s[e]);
+        if ((c & 0xC0) != 0x80) return true;
+        // Inside a character's continuation bytes: only a malformed run steps there.
+        size_t at = pos;
+        while (at < e) at = next_char(_s, at);
+        return at == e;
+    }
+
+    const std::vector<Piece>& _pieces;
+    const std::string& _s;
+    std::vector<bool> _failed;
+};
 
 // A number as the leading or trailing token allows: optional sign, a digit, then digits, points and
 // commas, optionally ending in one of the given suffix characters.
@@ -216,7 +265,10 @@ std::optional<Lang::PatternTranslation::Template> Lang::PatternTranslation::make
 
 bool Lang::PatternTranslation::match(const Template& t, const std::string& text, std::vector<std::string>& captures) {
     captures.clear();
-    return match_from(t.pieces, 0, text, 0, captures);
+    // Every fixed piece must stand somewhere in the text: most templates stop here.
+    for (const auto& p : t.pieces)
+        if (p.part == Template::Part::Text && text.find(p.text) == std::string::npos) return false;
+    return TemplateMatcher(t.pieces, text).match(captures);
 }
 
 void Lang::PatternTranslation::add_pair(const std::string& e, const std::string& t) {
@@ -267,11 +319,11 @@ std::string Lang::PatternTranslation::message(std::string_view source) {
     return out;
 }
 
-std::string Lang::PatternTranslation::_sentences(const std::string& text) const {
+std::string Lang::PatternTranslation::_sentences(const std::string& text, LookupMemo& memo) const {
     std::vector<std::string> pieces = split(text, ". ");
     std::vector<std::string> done;
     for (const auto& p : pieces) {
-        std::string t = lookup(p);
+        std::string t = _lookup(p, memo);
         if (t.empty()) return std::string();
         done.push_back(without_stop(t));
     }
@@ -293,6 +345,20 @@ std::string Lang::PatternTranslation::_fill(const Template& t, const std::vector
 }
 
 std::string Lang::PatternTranslation::lookup(const std::string& text) const {
+    LookupMemo memo;
+    return _lookup(text, memo);
+}
+
+std::string Lang::PatternTranslation::_lookup(const std::string& text, LookupMemo& memo) const {
+    // The cascade takes a text apart in many overlapping ways ("1 1 A 1 1" loses a number at either
+    // end, then at the other): each piece is looked up once per question.
+    if (auto it = memo.find(text); it != memo.end()) return it->second;
+    std::string out = _lookup_once(text, memo);
+    memo.emplace(text, out);
+    return out;
+}
+
+std::string Lang::PatternTranslation::_lookup_once(const std::string& text, LookupMemo& memo) const {
     if (text.empty() || !has_latin(text)) return std::string();
     if (auto it = _table.find(text); it != _table.end()) return it->second;
     if (auto it = _lower.find(to_lower(text)); it != _lower.end()) return it->second;
@@ -303,15 +369,15 @@ std::string Lang::PatternTranslation::lookup(const std::string& text) const {
     while (b < e && is_blank(text[b])) ++b;
     while (e > b && is_blank(text[e - 1])) --e;
     if ((b > 0 || e < text.size()) && b < e) {
-        std::string core = lookup(text.substr(b, e - b));
+        std::string core = _lookup(text.substr(b, e - b), memo);
         if (!core.empty()) return text.substr(0, b) + core + text.substr(e);
     }
     if (starts_with(text, "- ")) {
-        std::string rest = lookup(text.substr(2));
+        std::string rest = _lookup(text.substr(2), memo);
         return rest.empty() ? std::string() : "- " + rest;
     }
     if (!has_break && contains(text, ". ")) {
-        std::string s = _sentences(text);
+        std::string s = _sentences(text, memo);
         if (!s.empty()) return s;
     }
     if (!ends_with(text, ".")) {
@@ -320,15 +386,15 @@ std::string Lang::PatternTranslation::lookup(const std::string& text) const {
     if (!has_break) {
         size_t c = text.find(": ");
         if (c != std::string::npos) {
-            std::string name = lookup(text.substr(0, c));
-            std::string desc = name.empty() ? std::string() : lookup(text.substr(c + 2));
+            std::string name = _lookup(text.substr(0, c), memo);
+            std::string desc = name.empty() ? std::string() : _lookup(text.substr(c + 2), memo);
             if (!desc.empty()) return name + ": " + desc;
         }
     }
     if (!has_break && contains(text, ", ")) {
         std::vector<std::string> done;
         for (const auto& p : split(text, ", ")) {
-            std::string t = lookup(p);
+            std::string t = _lookup(p, memo);
             if (t.empty()) {
                 done.clear();
                 break;
@@ -344,7 +410,7 @@ std::string Lang::PatternTranslation::lookup(const std::string& text) const {
             size_t r = sp;
             while (r < text.size() && text[r] == ' ') ++r;
             if (r < text.size()) {
-                std::string rest = lookup(text.substr(r));
+                std::string rest = _lookup(text.substr(r), memo);
                 if (!rest.empty()) return text.substr(0, r) + rest;
             }
         }
@@ -357,7 +423,7 @@ std::string Lang::PatternTranslation::lookup(const std::string& text) const {
             while (q > 0 && text[q - 1] == ' ') --q;
             if (q == 0) q = last == 0 ? std::string::npos : 1;
             if (q != std::string::npos) {
-                std::string head = lookup(text.substr(0, q));
+                std::string head = _lookup(text.substr(0, q), memo);
                 if (!head.empty()) return head + text.substr(q);
             }
         }
@@ -367,7 +433,7 @@ std::string Lang::PatternTranslation::lookup(const std::string& text) const {
         if (!match(t, text, caps)) continue;
         for (size_t i = 0; i < caps.size() && i < t.kinds.size(); ++i) {
             if (t.kinds[i] != 's') continue;
-            std::string v = lookup(caps[i]);
+            std::string v = _lookup(caps[i], memo);
             if (!v.empty()) caps[i] = v;
         }
         return _fill(t, caps);
@@ -376,7 +442,7 @@ std::string Lang::PatternTranslation::lookup(const std::string& text) const {
         std::vector<std::string> lines = split(text, "\n");
         bool any = false;
         for (auto& line : lines) {
-            std::string t = lookup(line);
+            std::string t = _lookup(line, memo);
             if (!t.empty()) {
                 line = t;
                 any = true;

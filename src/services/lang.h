@@ -93,7 +93,10 @@ public:
         size_t cache_size() const { return _cache.size(); }
 
     private:
-        std::string _sentences(const std::string& text) const;
+        using LookupMemo = std::unordered_map<std::string, std::string>;
+        std::string _lookup(const std::string& text, LookupMemo& memo) const;
+        std::string _lookup_once(const std::string& text, LookupMemo& memo) const;
+        std::string _sentences(const std::string& text, LookupMemo& memo) const;
         std::string _fill(const Template& t, const std::vector<std::string>& captures) const;
 
         std::string _code;

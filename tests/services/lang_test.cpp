@@ -127,6 +127,66 @@ TEST(PatternTemplate, LongestFixedTextIsTriedFirst) {
     EXPECT_EQ(pt.lookup("5 gems"), "A5");
 }
 
+// Captures come out as a backtracking pattern would give them: numbers longest first, "%s" shortest
+// first, whole characters only.
+struct MatchCase {
+    std::string name;
+    std::string english;
+    std::string text;
+    bool matches;
+    std::vector<std::string> captures;
+};
+
+class PatternMatch : public ::testing::TestWithParam<MatchCase> {};
+
+TEST_P(PatternMatch, CapturesAsABacktrackingPatternWould) {
+    const MatchCase& c = GetParam();
+    auto t = PT::make_template(c.english, "x");
+    ASSERT_TRUE(t.has_value());
+    std::vector<std::string> caps;
+    ASSERT_EQ(PT::match(*t, c.text, caps), c.matches);
+    if (c.matches) {
+        EXPECT_EQ(caps, c.captures);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, PatternMatch,
+    ::testing::Values(MatchCase{"ShortestFirstBeforeRepeatedText", "%s vs %s", "a vs b vs c", true, {"a", "b vs c"}},
+                      MatchCase{"LastPlaceholderTakesTheRest", "Hi %s", "Hi a b", true, {"a b"}},
+                      MatchCase{"NumbersLongestFirst", "%d%d gems", "1234 gems", true, {"123", "4"}},
+                      MatchCase{"TextMustFollowAtOnce", "Lv %s (%d)", "Lv Ann (x) (12)", true, {"Ann (x)", "12"}},
+                      MatchCase{"WholeCharactersOnly", "%s된 %s HP", "강화된 슬라임 HP", true, {"강화", "슬라임"}},
+                      MatchCase{"AnEmptyCaptureDoesNotMatch", "%s vs %s", " vs b", false, {}},
+                      MatchCase{"AMissingPieceDoesNotMatch", "%s vs %s (%s)", "a vs b (c", false, {}}),
+    [](const auto& info) { return info.param.name; });
+
+// Texts that once took the translator minutes: numbers around a word, and a long text against the
+// template with the most placeholders. Each now ends, with the same answer.
+class ShippedTableTranslation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pt.load_table(parse_object(read_file(std::string(VANTARO_BUILD_DIR) + "/data/i18n/zh.json").value_or("{}")));
+        ASSERT_GT(pt.templates().size(), 100u);
+    }
+    std::shared_ptr<Lang::MissList> misses = std::make_shared<Lang::MissList>();
+    PT pt{"zh", misses};
+};
+
+TEST_F(ShippedTableTranslation, NumbersAroundAWordFindNothing) {
+    std::string ones;
+    for (int i = 0; i < 60; ++i) ones += "1 ";
+    EXPECT_EQ(pt.lookup(ones + "A " + ones + "1"), "");
+}
+
+TEST_F(ShippedTableTranslation, ALongTextAgainstManyPlaceholdersFindsItsMatch) {
+    std::string filler;
+    while (filler.size() < 2000) filler += "a - b (c) ";
+    EXPECT_EQ(pt.lookup(filler + "\n" + filler), "");
+    EXPECT_EQ(pt.lookup("Ann - Fire (S)\nHits hard\nStrike Shot: Blaze - " + filler),
+              "Ann - 火（S）\nHits hard\n必杀技：Blaze - " + filler);
+}
+
 // Lang itself on a packaged data folder of its own.
 class LangTest : public testing::ServiceWorld {
 protected:
