@@ -193,7 +193,7 @@ Record Gacha::pull(std::string_view banner_id, int n, bool use_ticket) {
     // 6. Counts, missions, one save.
     Record& state = _state();
     if (standard) state["pity"] = pity;
-    state["pulls"] = get_int(state, "pulls") + n;
+    state["pulls"] = saturating_add(get_int(state, "pulls"), n);
     if (auto* missions = singleton<Missions>()) missions->track("summon", n);
     if (!tx.commit()) return refusal(SaveTransaction::SAVE_FAILED);
     return Record{{"ok", true}, {"results", std::move(results)}};
@@ -213,7 +213,7 @@ Record* Gacha::monthly() {
 
 void Gacha::add_monthly_points(int64_t n) {
     Record* m = monthly();
-    if (m) (*m)["points"] = get_int(*m, "points") + n;
+    if (m) (*m)["points"] = saturating_add(get_int(*m, "points"), n);
 }
 
 Record Gacha::claim_monthly(int tier) {

@@ -141,7 +141,7 @@ void Missions::track(std::string_view event, int64_t n) {
     Record& state = _state();
     std::string key(event);
     for (const char* counts : {"daily", "weekly", "total"})
-        state[counts][key] = get_int(state[counts], key) + n;
+        state[counts][key] = saturating_add(get_int(state[counts], key), n);
 }
 
 int64_t Missions::_progress(const Record& def, std::string_view group) {
@@ -218,15 +218,15 @@ void Missions::grant(const Record& reward) {
     if (!reward.is_object()) return;
     Record& d = save_data();
     // Rewards only ever give: a bundle with negative or malformed amounts adds nothing for them.
-    if (positive_number(reward, "gems")) d["gems"] = get_int(d, "gems") + get_int(reward, "gems");
-    if (positive_number(reward, "gold")) d["gold"] = get_int(d, "gold") + get_int(reward, "gold");
+    if (positive_number(reward, "gems")) d["gems"] = saturating_add(get_int(d, "gems"), get_int(reward, "gems"));
+    if (positive_number(reward, "gold")) d["gold"] = saturating_add(get_int(d, "gold"), get_int(reward, "gold"));
     if (positive_number(reward, "fp"))
-        d["friend_points"] = get_int(d, "friend_points") + get_int(reward, "fp");
+        d["friend_points"] = saturating_add(get_int(d, "friend_points"), get_int(reward, "fp"));
     if (positive_number(reward, "stamina")) {
         // Regeneration already earned counts before the bar is topped up past the maximum.
         SaveGame* save = save_game();
         if (save) save->stamina();
-        d["stamina"] = get_int(d, "stamina") + get_int(reward, "stamina");
+        d["stamina"] = saturating_add(get_int(d, "stamina"), get_int(reward, "stamina"));
     }
     std::string item_id = get_str(reward, "item");
     int64_t n = get_int(reward, "n", 1);
@@ -235,7 +235,7 @@ void Missions::grant(const Record& reward) {
             save->add_item(item_id, n);
         } else {
             Record& items = map_at(d, "items");
-            items[item_id] = get_int(items, item_id) + n;
+            items[item_id] = saturating_add(get_int(items, item_id), n);
         }
     }
 }

@@ -131,7 +131,7 @@ Record Progress::fuse(int64_t target_uid, const Record& material_uids, const Rec
     for (const auto& [id, n] : use.items) {
         save->add_item(id, -n);
         const Record& item = get_ref(gd->items, id);
-        exp += get_int(item, "exp") * n;
+        exp = saturating_add(exp, saturating_mul(get_int(item, "exp"), n));
         std::string stat = get_str(item, "plus");
         auto s = std::find(std::begin(STATS), std::end(STATS), stat) - std::begin(STATS);
         if (s >= 3) continue;
@@ -239,7 +239,7 @@ std::string Progress::sell(int64_t uid) {
     if (m.empty()) return NO_MONSTER;
     if (get_bool(m, "locked") || in_any_deck(uid)) return SELL_BLOCKED;
     SaveTransaction tx(*save);
-    save->data["gold"] = get_int(save->data, "gold") + sell_value(m);
+    save->data["gold"] = saturating_add(get_int(save->data, "gold"), sell_value(m));
     save->remove_monster(uid);
     return tx.commit() ? "" : SaveTransaction::SAVE_FAILED;
 }

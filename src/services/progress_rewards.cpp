@@ -201,16 +201,16 @@ Record Progress::grant_quest_rewards(const Record& quest, const Record& result) 
             Record chest = roll_items(quest, Record::object(), false);
             if (chest.empty()) continue;
             auto it = chest.items().begin();
-            items[it.key()] = get_int(items, it.key()) + to_int(it.value());
+            items[it.key()] = saturating_add(get_int(items, it.key()), to_int(it.value()));
         }
     }
     // 18-21. The no-continue gem, held items, friend points, currencies.
     if (get_int(result, "continues") == 0 && (kind == "event" || kind == "tower" || kind == "abyss")) ++gems;
     for (const auto& [item, n] : items.items()) save->add_item(item, to_int(n));
     const bool helper = has_helper(result);
-    if (helper) data["friend_points"] = get_int(data, "friend_points") + Friends::FP_PER_HELPER;
-    data["gold"] = get_int(data, "gold") + gold;
-    data["gems"] = get_int(data, "gems") + gems;
+    if (helper) data["friend_points"] = saturating_add(get_int(data, "friend_points"), Friends::FP_PER_HELPER);
+    data["gold"] = saturating_add(get_int(data, "gold"), gold);
+    data["gems"] = saturating_add(get_int(data, "gems"), gems);
 
     Record rewards = Record::object();
     rewards["exp"] = exp;

@@ -235,7 +235,7 @@ void SaveGame::add_currency(std::string_view kind, int64_t n) {
         log_error("add_currency: \"%s\" is not a count", key.c_str());
         return;
     }
-    data[key] = to_int(cur) + n;
+    data[key] = saturating_add(to_int(cur), n);
     save();
 }
 
@@ -293,7 +293,7 @@ bool SaveGame::spend_stamina(int64_t n) {
 void SaveGame::refill_stamina() {
     // Regeneration already earned counts before the bar goes past the maximum and stops the clock.
     _tick_stamina();
-    data["stamina"] = std::max<int64_t>(get_int(data, "stamina"), 0) + max_stamina();
+    data["stamina"] = saturating_add(std::max<int64_t>(get_int(data, "stamina"), 0), max_stamina());
     save();
 }
 
@@ -304,7 +304,7 @@ int64_t SaveGame::exp_to_next(int64_t rank) {
 int SaveGame::add_exp(int64_t n) {
     Record& player = data["player"];
     if (!player.is_object()) player = _default()["player"];
-    int64_t exp = get_int(player, "exp") + n;
+    int64_t exp = saturating_add(get_int(player, "exp"), n);
     int64_t r = rank();
     int ups = 0;
     while (exp >= exp_to_next(r)) {
@@ -369,7 +369,7 @@ int SaveGame::add_monster_exp(int64_t uid, int64_t n) {
     if (!m) return 0;
     int64_t cap = get_int(catalog_form(get_str(*m, "form")), "max_level", 1);
     int64_t level = get_int(*m, "level", 1);
-    int64_t exp = get_int(*m, "exp") + n;
+    int64_t exp = saturating_add(get_int(*m, "exp"), n);
     int gained = 0;
     while (level < cap && exp >= monster_exp_to_next(level)) {
         exp -= monster_exp_to_next(level);
@@ -434,7 +434,7 @@ Record SaveGame::merge_copy(int64_t target_uid, int64_t copy_uid) {
         consts[family] = c;
     } else {
         gold = GameData::MAX_CONST_GOLD;
-        data["gold"] = get_int(data, "gold") + gold;
+        data["gold"] = saturating_add(get_int(data, "gold"), gold);
     }
     int64_t before = get_int(*target, "luck", 1);
     int64_t copy_luck = get_int(monster(copy_uid), "luck", 1);
@@ -503,7 +503,7 @@ void SaveGame::add_item(std::string_view id, int64_t n) {
     Record& items = data["items"];
     if (!items.is_object()) items = Record::object();
     std::string key(id);
-    int64_t count = item_count(id) + n;
+    int64_t count = saturating_add(item_count(id), n);
     if (count <= 0)
         items.erase(key);
     else

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/strings.h"
 #include "services/rules_fixture.h"
 #include "services/time_bases.h"
@@ -125,6 +127,19 @@ TEST_F(MissionRules, GrantAddsEveryPartAndKeepsEarnedStamina) {
     EXPECT_EQ(save->item_count("prism"), 1);
     EXPECT_EQ(get_int(doc(), "gems"), gems + 1000);
     EXPECT_FALSE(file_exists(SaveGame::path()));  // granting saves nothing
+}
+
+TEST_F(MissionRules, GrantsOfHugeAmountsHoldAtTheTopOfTheRange) {
+    const int64_t top = std::numeric_limits<int64_t>::max();
+    doc()["gems"] = top - 5;
+    doc()["gold"] = 1e300;
+    doc()["friend_points"] = top;
+    doc()["stamina"] = top - 1;
+    save->add_item("prism", top - 1);
+    // A mail reward near 2^63 and a server answer of 1e300 gems.
+    missions->grant({{"gems", 1e300}, {"gold", top}, {"fp", 9}, {"stamina", 1e19}, {"item", "prism"}, {"n", top}});
+    for (const char* key : {"gems", "gold", "friend_points", "stamina"}) EXPECT_EQ(get_int(doc(), key), top) << key;
+    EXPECT_EQ(save->item_count("prism"), top);
 }
 
 TEST_F(MissionRules, ARefillKeepsEarnedRegeneration) {

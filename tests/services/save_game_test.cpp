@@ -1,6 +1,8 @@
 #include "services/save_game.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 #include <sys/stat.h>
 
 #include "services/fx.h"
@@ -87,8 +89,6 @@ TEST_F(SaveGameTest, AnUnreadableSaveIsKeptAsideBeforeTheDefaultsStand) {
     EXPECT_EQ(read_file(user_path(SaveGame::BAD_FILE_NAME)).value_or(""), "{\"gems\": 9000, \"box\": [");
 }
 
-TEST_F(SaveGameTest, SaveWritesTheWholeDocumentForTheUserOnlyAndEmitsChanged) {
-    start();
 TEST_F(SaveGameTest, ASaveNestedPastTheCapIsKeptAsideLikeAnyUnreadableSave) {
     const std::string deep = "{\"gems\": 9000, \"stats\": " + std::string(5000, '[') + std::string(5000, ']') + "}";
     write_save(deep);
@@ -98,6 +98,8 @@ TEST_F(SaveGameTest, ASaveNestedPastTheCapIsKeptAsideLikeAnyUnreadableSave) {
     EXPECT_TRUE(logged("not valid JSON"));
 }
 
+TEST_F(SaveGameTest, SaveWritesTheWholeDocumentForTheUserOnlyAndEmitsChanged) {
+    start();
     int emitted = 0;
     save().changed.connect([&] { ++emitted; });
     data()["account"] = Record{{"id", "a1"}, {"token", "secret"}};
@@ -196,6 +198,46 @@ TEST_F(SaveGameTest, Currencies) {
     EXPECT_EQ(get_int(saved(), "medals"), 2);
     save().add_currency("player", 1);  // not a count: refused, the map stays
     EXPECT_TRUE(data()["player"].is_object());
+}
+
+// Amounts from a file or a server may sit at the ends of the number range: sums hold there.
+struct HugeAmountCase {
+    std::string name;
+    Record stored;
+    int64_t added;
+    int64_t expect;
+};
+
+class SaveGameHugeAmounts : public SaveGameTest, public ::testing::WithParamInterface<HugeAmountCase> {};
+
+TEST_P(SaveGameHugeAmounts, CurrencySumsSaturate) {
+    const HugeAmountCase& c = GetParam();
+    start();
+    data()["gems"] = c.stored;
+    save().add_currency("gems", c.added);
+    EXPECT_EQ(get_int(saved(), "gems"), c.expect);
+}
+
+constexpr int64_t MAX64 = std::numeric_limits<int64_t>::max();
+constexpr int64_t MIN64 = std::numeric_limits<int64_t>::min();
+
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, SaveGameHugeAmounts,
+    ::testing::Values(HugeAmountCase{"JustUnderTheTop", MAX64 - 10, 10, MAX64},
+                      HugeAmountCase{"PastTheTop", MAX64 - 10, 11, MAX64},
+                      HugeAmountCase{"TopPlusTop", MAX64, MAX64, MAX64},
+                      HugeAmountCase{"StoredRealBeyondRange", 1e300, 5, MAX64},
+                      HugeAmountCase{"PastTheBottom", MIN64 + 3, -4, MIN64},
+                      HugeAmountCase{"UnsignedTop", std::numeric_limits<uint64_t>::max(), 1, MAX64}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SaveGameTest, HugeExperienceRanksUpWithoutOverflowOrEndlessLoop) {
+    start();
+    data()["player"] = Record{{"name", "Striker"}, {"rank", 1}, {"exp", MAX64 - 1}};
+    int ups = save().add_exp(MAX64);
+    EXPECT_GT(ups, 1000);
+    EXPECT_GE(get_int(data()["player"], "exp"), 0);
+    EXPECT_LT(get_int(data()["player"], "exp"), SaveGame::exp_to_next(get_int(data()["player"], "rank")));
 }
 
 TEST_F(SaveGameTest, RankTables) {

@@ -15,13 +15,15 @@ const Record& null_record() {
 bool is_number(const Record& v) { return v.is_number(); }
 
 int64_t to_int(const Record& v, int64_t def) {
-    if (v.is_number_integer()) return v.get<int64_t>();
+    // Unsigned first: nlohmann counts unsigned numbers as integers too, and 2^64 - 1 read as a
+    // signed integer would be -1.
     if (v.is_number_unsigned()) {
         auto u = v.get<uint64_t>();
         return u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
                    ? std::numeric_limits<int64_t>::max()
                    : static_cast<int64_t>(u);
     }
+    if (v.is_number_integer()) return v.get<int64_t>();
     if (v.is_number_float()) {
         double d = v.get<double>();
         if (!std::isfinite(d)) return def;
@@ -30,6 +32,18 @@ int64_t to_int(const Record& v, int64_t def) {
         return static_cast<int64_t>(d);
     }
     return def;
+}
+
+int64_t saturating_add(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+int64_t saturating_mul(int64_t a, int64_t b) {
+    int64_t product = 0;
+    if (!__builtin_mul_overflow(a, b, &product)) return product;
+    return (a < 0) == (b < 0) ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
 }
 
 double to_real(const Record& v, double def) {

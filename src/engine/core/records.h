@@ -21,6 +21,10 @@ bool is_number(const Record& v);
 // The value as a number, else def. Reals are truncated toward zero for the integer form.
 int64_t to_int(const Record& v, int64_t def = 0);
 double to_real(const Record& v, double def = 0.0);
+// Sums and products of amounts that may come from a file or a server: held at the int64 range
+// instead of overflowing.
+int64_t saturating_add(int64_t a, int64_t b);
+int64_t saturating_mul(int64_t a, int64_t b);
 
 int64_t get_int(const Record& rec, std::string_view key, int64_t def = 0);
 double get_real(const Record& rec, std::string_view key, double def = 0.0);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace vt {
 namespace {
 
@@ -98,6 +100,11 @@ INSTANTIATE_TEST_SUITE_P(
                       NestingCase{"MixedJustOver", "[{\"k\":", "}]", MAX_JSON_DEPTH / 2 + 1, false},
                       NestingCase{"HundredThousandLists", "[", "]", 100000, false}),
     [](const auto& info) { return info.param.name; });
+
+TEST(Records, UnsignedNumbersPastTheSignedRangeReadAsTheTop) {
+    Record r = parse_object(R"({"a": 18446744073709551615, "b": 9223372036854775808, "c": 9223372036854775807})");
+    for (const char* key : {"a", "b", "c"}) EXPECT_EQ(get_int(r, key), std::numeric_limits<int64_t>::max()) << key;
+}
 
 TEST(Records, BracketsInsideStringsDoNotCountAsNesting) {
     std::string brackets(5000, '[');
