@@ -124,7 +124,9 @@ void SaveGame::load_game() {
         }
     }
     _repair_shapes();
-    _merge_duplicates();
+    // A box's mark goes into the file at once: merging again on a later start would eat the
+    // player's own copies (an empty box has nothing to merge, and its file is left as it is).
+    if (_merge_duplicates() && file_exists(file) && !get_list(data, "box").empty()) save();
     _clamp_levels();
     if (!get_list(data, "box").empty() && !get_bool(data, "onboarded")) {
         // A document from before the first-run flow keeps its progress and skips the tutorial.
@@ -524,43 +526,65 @@ void SaveGame::_clamp_levels() {
     }
 }
 
-void SaveGame::_merge_duplicates() {
-    if (get_bool(data, "const_migrated")) return;
+bool SaveGame::_merge_duplicates() {
+    if (get_bool(data, "const_migrated")) return false;
     data["const_migrated"] = true;
-    // Groups by family in the order of their first monster; monsters the catalog lacks stay as they are.
-    std::vector<std::pair<std::string, std::vector<Record>>> groups;
-    for (const Record& m : data["box"]) {
-        std::string family = _family_of(m);
+    Record& box = data["box"];
+    // Groups by family in the order of their first monster, by place in the box (an old document
+    // may hold one uid twice); monsters the catalog lacks stay as they are.
+    std::vector<std::pair<std::string, std::vector<size_t>>> groups;
+    for (size_t at = 0; at < box.size(); ++at) {
+        std::string family = _family_of(box[at]);
         if (family.empty()) continue;
         auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == family; });
-        if (it == groups.end()) {
-            groups.push_back({family, {m}});
-        } else {
-            it->second.push_back(m);
-        }
+        if (it == groups.end())
+            groups.push_back({family, {at}});
+        else
+            it->second.push_back(at);
     }
+    std::vector<bool> merged(box.size(), false);
     for (auto& [family, members] : groups) {
         if (members.size() < 2) continue;
-        std::stable_sort(members.begin(), members.end(), [](const Record& a, const Record& b) {
-            int64_t ta = get_int(catalog_form(get_str(a, "form")), "tier", 1);
-            int64_t tb = get_int(catalog_form(get_str(b, "form")), "tier", 1);
+        std::stable_sort(members.begin(), members.end(), [&](size_t a, size_t b) {
+            int64_t ta = get_int(catalog_form(get_str(box[a], "form")), "tier", 1);
+            int64_t tb = get_int(catalog_form(get_str(box[b], "form")), "tier", 1);
             if (ta != tb) return ta > tb;
-            return get_int(a, "level", 1) > get_int(b, "level", 1);
+            return get_int(box[a], "level", 1) > get_int(box[b], "level", 1);
         });
-        int64_t kept_uid = get_int(members[0], "uid");
+        Record& kept = box[members[0]];
+        const int64_t kept_uid = get_int(kept, "uid");
+        const int64_t cap = GameData::luck_cap(get_int(catalog_form(get_str(kept, "form")), "rarity"));
         for (size_t i = 1; i < members.size(); ++i) {
-            const Record& extra = members[i];
-            int64_t extra_uid = get_int(extra, "uid");
+            const Record& extra = box[members[i]];
+            const int64_t extra_uid = get_int(extra, "uid");
             Record& consts = data["constellations"];
             if (!consts.is_object()) consts = Record::object();
             consts[family] = std::min(constellation(family) + 1, GameData::MAX_CONSTELLATION);
-            Record* kept = find_monster(kept_uid);
-            int64_t cap = GameData::luck_cap(get_int(catalog_form(get_str(*kept, "form")), "rarity"));
-            (*kept)["luck"] = std::min(get_int(*kept, "luck", 1) + get_int(extra, "luck", 1), cap);
+            kept["luck"] = std::min(saturating_add(get_int(kept, "luck", 1), get_int(extra, "luck", 1)), cap);
             for (Record& d : data["decks"])
                 for (Record& e : d)
                     if (is_uid(e, extra_uid)) e = kept_uid;
-            remove_monster(extra_uid);
+            merged[members[i]] = true;
+        }
+    }
+    Record rest = Record::array();
+    for (size_t at = 0; at < box.size(); ++at)
+        if (!merged[at]) rest.push_back(std::move(box[at]));
+    box = std::move(rest);
+    // Two monsters of different families under one uid: the later one gets a fresh uid.
+    std::vector<int64_t> uids;
+    for (Record& m : box) {
+        const int64_t uid = get_int(m, "uid");
+        if (std::find(uids.begin(), uids.end(), uid) != uids.end()) {
+            int64_t fresh = std::max<int64_t>(get_int(data, "next_uid", 1), 1);
+            for (const int64_t u : uids) fresh = std::max(fresh, saturating_add(u, 1));
+            m["uid"] = fresh;
+            data["next_uid"] = saturating_add(fresh, 1);
+            log_warn("save: uid %lld was held twice; the later monster is now %lld", static_cast<long long>(uid),
+                     static_cast<long long>(fresh));
+            uids.push_back(fresh);
+        } else {
+            uids.push_back(uid);
         }
     }
     // A deck holds each monster once: keep each uid's first place.
@@ -574,6 +598,7 @@ void SaveGame::_merge_duplicates() {
         }
         d = std::move(unique);
     }
+    return true;
 }
 
 }  // namespace vt

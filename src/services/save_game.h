@@ -127,7 +127,8 @@ public:
 
     // Load-time repairs.
     void _clamp_levels();
-    void _merge_duplicates();
+    // Merges the copies of an old document once (true when it ran: the document is not yet marked).
+    bool _merge_duplicates();
 
     void _enter_tree() override;
 

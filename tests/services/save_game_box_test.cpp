@@ -215,6 +215,54 @@ TEST_F(SaveGameRepairTest, DuplicatesOfOldDocumentsMergeOnce) {
     EXPECT_EQ(data()["box"].size(), 4u);
 }
 
+// Old documents that hold one uid twice: one monster of each family stays, the rest count as copies,
+// every uid is left once, and the mark reaches the file at once.
+struct TwinUidCase {
+    std::string name;
+    std::string box;
+    std::vector<std::string> forms_after;
+    std::vector<int64_t> uids_after;
+    int64_t fire_constellation;
+    std::string deck_after;
+};
+
+class SaveGameTwinUids : public ServiceWorld, public ::testing::WithParamInterface<TwinUidCase> {};
+
+TEST_P(SaveGameTwinUids, DuplicatesKeepOneMonsterAndTheMarkIsSaved) {
+    const TwinUidCase& c = GetParam();
+    write_save(R"({"onboarded": true, "next_uid": 3, "decks": [[1], [], []], "box": )" + c.box + "}");
+    start();
+    std::vector<std::string> forms;
+    std::vector<int64_t> uids;
+    for (const Record& m : data()["box"]) {
+        forms.push_back(get_str(m, "form"));
+        uids.push_back(get_int(m, "uid"));
+    }
+    EXPECT_EQ(forms, c.forms_after);
+    EXPECT_EQ(uids, c.uids_after);
+    EXPECT_EQ(get_int(data()["constellations"], "slime_fire"), c.fire_constellation);
+    EXPECT_EQ(data()["decks"][0], Record::parse(c.deck_after));
+    EXPECT_TRUE(get_bool(saved(), "const_migrated"));
+    // The next start leaves the box as it is.
+    start();
+    EXPECT_EQ(data()["box"].size(), c.forms_after.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, SaveGameTwinUids,
+    ::testing::Values(
+        TwinUidCase{"TwoRecordsOfOneUid",
+                    R"([{"uid": 1, "form": "slime_fire_1", "level": 5}, {"uid": 1, "form": "slime_fire_1", "level": 2}])",
+                    {"slime_fire_1"}, {1}, 1, "[1]"},
+        TwinUidCase{"TwinsAndAThirdOfTheFamily",
+                    R"([{"uid": 1, "form": "slime_fire_1"}, {"uid": 1, "form": "slime_fire_1"},
+                        {"uid": 2, "form": "slime_fire_2", "level": 9}])",
+                    {"slime_fire_2"}, {2}, 2, "[2]"},
+        TwinUidCase{"OneUidInTwoFamilies",
+                    R"([{"uid": 1, "form": "slime_fire_1"}, {"uid": 1, "form": "slime_water_1"}])",
+                    {"slime_fire_1", "slime_water_1"}, {1, 3}, 0, "[1]"}),
+    [](const auto& info) { return info.param.name; });
+
 TEST_F(SaveGameRepairTest, LevelsAboveTheFormsCapAreClamped) {
     write_save(R"({"onboarded": true, "const_migrated": true, "box": [
         {"uid": 1, "form": "slime_fire_3", "level": 60, "exp": 500},
