@@ -19,7 +19,7 @@ int64_t Friends::story_level() const {
     if (!gd || !save) return level;
     const Record& cleared = get_ref(save->data, "cleared");
     for (const Record& q : gd->quest_list) {
-        if (get_str(q, "kind") != "story" || get_int(q, "index", -1) != 4) continue;
+        if (get_str(q, "kind", "story") != "story" || get_int(q, "index", 0) != 4) continue;
         if (!has_key(cleared, get_str(q, "id"))) continue;
         level += get_str(q, "difficulty", "normal") == "normal" ? 2 : 1;
     }

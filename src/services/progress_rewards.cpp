@@ -80,8 +80,8 @@ double Progress::boss_drop_rate(const Record& quest) const {
 }
 
 double Progress::star_core_chance(const Record& quest, bool first) {
-    const std::string kind = get_str(quest, "kind");
-    const int64_t index = get_int(quest, "index", -1);
+    const std::string kind = get_str(quest, "kind", "story");
+    const int64_t index = get_int(quest, "index", 0);
     if (kind == "abyss") return 0.25;
     if (kind == "event") return get_str(quest, "difficulty", "normal") == "extreme" ? 0.12 : 0.0;
     if (kind == "tower") return first && index >= 20 && index % 5 == 0 ? 1.0 : 0.0;
@@ -106,7 +106,7 @@ Record Progress::roll_items(const Record& quest, const Record& result, bool firs
         }
         rolls = 3 + (speed ? 2 : 0) + (first ? 1 : 0);
     } else {
-        table = default_table(get_str(quest, "difficulty", "normal"), get_int(quest, "index", -1));
+        table = default_table(get_str(quest, "difficulty", "normal"), get_int(quest, "index", 0));
         rolls = 2 + (speed ? 1 : 0) + (first ? 1 : 0);
     }
     int64_t total = total_weight(table);
@@ -126,9 +126,9 @@ Record Progress::grant_quest_rewards(const Record& quest, const Record& result) 
     if (!save || !gd) return Record::object();
     Record& data = save->data;
     const std::string id = get_str(quest, "id");
-    const std::string kind = get_str(quest, "kind");
+    const std::string kind = get_str(quest, "kind", "story");
     const std::string difficulty = get_str(quest, "difficulty", "normal");
-    const int64_t index = get_int(quest, "index", -1);
+    const int64_t index = get_int(quest, "index", 0);
     const bool coop = get_bool(quest, "coop");
     const bool speed = get_bool(result, "speed_clear");
 

@@ -36,6 +36,13 @@ TEST_F(FriendsTest, StoryLevelCountsClearedRegionBosses) {
     EXPECT_EQ(fr().story_level(), 9);
 }
 
+TEST_F(FriendsTest, CatalogQuestsWithoutAKindCountAsStory) {
+    for (Record& q : gd().quest_list)
+        if (get_str(q, "id") == "story_verdant_5_normal") q.erase("kind");
+    clear("story_verdant_5_normal");
+    EXPECT_EQ(fr().story_level(), 4);
+}
+
 TEST_F(FriendsTest, ANewPlayerGetsTierOneHelpersOfTheCounterElement) {
     Record helpers = fr().helpers_for(quest("fire"));
     ASSERT_EQ(helpers.size(), 3u);

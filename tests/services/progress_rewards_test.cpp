@@ -194,6 +194,18 @@ TEST_F(ProgressRewardsTest, MissionsAndStatisticsCountClearsAndBosses) {
     EXPECT_TRUE(pg().grant_quest_rewards(boss, Record::object())["unlocked"].empty());
 }
 
+TEST_F(ProgressRewardsTest, AQuestWithoutAKindIsAStoryQuest) {
+    fresh();
+    Record boss = gd().quests["story_verdant_5_normal"];
+    boss.erase("kind");
+    Record rewards = pg().grant_quest_rewards(boss, Record{{"turns", 5}});
+    EXPECT_EQ(get_int(data()["stats"], "bosses"), 1);
+    EXPECT_EQ(mission("boss"), 1);
+    bool boss_reward = false;
+    for (const Record& d : get_list(rewards, "drops")) boss_reward = boss_reward || get_bool(d, "boss_reward");
+    EXPECT_EQ(boss_reward, !get_list(boss, "drops").empty());
+}
+
 TEST_F(ProgressRewardsTest, GoldRunesOfTheDeckRaiseQuestGold) {
     fresh();
     auto& eg = *singleton<Endgame>();
