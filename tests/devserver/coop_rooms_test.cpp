@@ -93,6 +93,25 @@ TEST_F(RoomsTest, BattleMessagesGoToEveryoneButTheSender) {
     EXPECT_EQ(c->count("shot"), 1);
 }
 
+// Frames nested just under, just over and far over the cap: only the first is relayed, and the room lives on.
+TEST_F(RoomsTest, FramesNestedPastTheCapAreDropped) {
+    FakePeer* a = join("A");
+    FakePeer* b = join("B");
+    struct Case {
+        const char* name;
+        int depth;
+        bool relayed;
+    };
+    for (const Case& c : {Case{"at the cap", MAX_JSON_DEPTH, true}, Case{"one over", MAX_JSON_DEPTH + 1, false},
+                          Case{"800 KB deep", 400000, false}}) {
+        const int before = a->count("shot");
+        say(b, (R"({"t":"shot","v":)" + std::string(c.depth - 1, '[') + std::string(c.depth - 1, ']') + "}").c_str());
+        EXPECT_EQ(a->count("shot") - before, c.relayed ? 1 : 0) << c.name;
+    }
+    say(b, R"({"t":"shot","v":1})");
+    EXPECT_EQ(get_int(a->last("shot"), "v"), 1);
+}
+
 TEST_F(RoomsTest, OnlyTheHostChoosesListsAndStarts) {
     FakePeer* host = join("Host");
     FakePeer* guest = join("Guest");

@@ -111,6 +111,25 @@ TEST_F(NetCoop, EachObjectFrameIsOneMessageAndEverythingElseIsDropped) {
     EXPECT_EQ(get_int(a.got[1], "n"), 2);
 }
 
+// A frame nested past the cap is dropped like any unreadable frame; the link and the frames after it stay.
+TEST_F(NetCoop, FramesNestedPastTheCapAreDropped) {
+    Client& a = client(0);
+    ASSERT_TRUE(join(a, "ABCDE", msg(R"({"t":"join","name":"A"})")));
+    ASSERT_TRUE(until([&] { return a.has("lobby"); }));
+    a.got.clear();
+    auto deep = [](int n, int depth) {
+        return format("{\"t\":\"x\",\"n\":%d,\"v\":", n) + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+    };
+    Record inject = msg(R"({"room":"ABCDE"})");
+    inject["frames"] = {deep(1, MAX_JSON_DEPTH), deep(2, MAX_JSON_DEPTH + 1), deep(3, 400000), R"({"t":"x","n":4})"};
+    server.admin("/dev/inject", inject);
+    ASSERT_TRUE(until([&] { return a.got.size() >= 2; }));
+    for (int i = 0; i < 20; ++i) tree->step(1.0 / 60.0);
+    ASSERT_EQ(a.got.size(), 2u);
+    EXPECT_EQ(get_int(a.got[0], "n"), 1);
+    EXPECT_EQ(get_int(a.got[1], "n"), 4);
+}
+
 TEST_F(NetCoop, NothingArrivesWhilePausedAndAllOfItAfter) {
     Client& a = client(0);
     ASSERT_TRUE(join(a, "ABCDE", msg(R"({"t":"join","name":"A"})")));
