@@ -30,6 +30,8 @@
 #include "ui/quest_screen.h"
 #include "ui/results_screen.h"
 #include "ui/screen.h"
+#include "ui/settings_screen.h"
+#include "ui/shop_screen.h"
 
 namespace vt {
 
@@ -76,6 +78,8 @@ void register_screens(Main& main) {
     }
     DevModes::register_all(main);
     main.set_coming_soon(screen_factory<ComingSoonScreen>());
+    main.register_screen("shop", screen_factory<ShopScreen>());
+    main.register_screen("settings", screen_factory<SettingsScreen>());
     main.register_screen("home", screen_factory<HomeScreen>());
     main.register_screen("results", screen_factory<ResultsScreen>());
     main.register_screen("onboard", screen_factory<OnboardScreen>());

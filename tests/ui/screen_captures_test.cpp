@@ -8,6 +8,7 @@
 #include "services/lang.h"
 #include "services/missions.h"
 #include "services/save_game.h"
+#include "support/captures.h"
 #include "support/screen_world.h"
 #include "ui/onboard_screen.h"
 #include "ui/quest_screen.h"
@@ -25,12 +26,7 @@ protected:
     }
     void shoot(const std::string& name) {
         run(0.4);
-        window.draw(tree->root());
-        Image img = window.read_frame();
-        std::string dir = std::string(VANTARO_BUILD_DIR) + "/captures";
-        make_dirs(dir);
-        std::string code = singleton<Lang>() ? singleton<Lang>()->code : "en";
-        EXPECT_TRUE(img.save_png(dir + "/" + name + "_" + code + ".png")) << name;
+        testing::save_capture(window, *tree, name);
     }
 };
 
