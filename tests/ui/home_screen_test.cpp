@@ -8,6 +8,7 @@
 #include "support/screen_world.h"
 #include "ui/box_screen.h"
 #include "ui/nav_button.h"
+#include "ui/settings_screen.h"
 
 namespace vt {
 namespace {
@@ -109,7 +110,7 @@ TEST_F(HomeTest, GearTapOpensSettingsAndAHoldOpensTheDeveloperMenu) {
         frame();
         bool dev = hold >= 2.0;
         EXPECT_EQ(opened, dev ? 1 : 0) << hold;
-        EXPECT_EQ(coming_soon_title() == "settings", !dev) << hold;
+        EXPECT_EQ(dynamic_cast<SettingsScreen*>(main->screen()) != nullptr, !dev) << hold;
     }
     HomeScreen::open_dev_menu = nullptr;
 }
