@@ -23,6 +23,7 @@
 #include "services/ui_theme.h"
 #include "ui/box_screen.h"
 #include "ui/monster_screen.h"
+#include "ui/summon_screen.h"
 #include "ui/coming_soon_screen.h"
 #include "ui/home_screen.h"
 #include "ui/main.h"
@@ -86,6 +87,7 @@ void register_screens(Main& main) {
     main.register_screen("quests", screen_factory<QuestScreen>());
     main.register_screen("box", screen_factory<BoxScreen>());
     main.register_screen("monster", screen_factory<MonsterScreen>());
+    main.register_screen("summon", screen_factory<SummonScreen>());
     main.set_battle_factory([](const BattleSetup& setup, Main::Finished finished) -> std::unique_ptr<Node> {
         auto battle = std::make_unique<Battle>();
         int64_t seed = setup.seed ? static_cast<int64_t>(*setup.seed & 0x7fffffffffffffffULL) : -1;

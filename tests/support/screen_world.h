@@ -83,6 +83,15 @@ protected:
         release(p);
         frame();
     }
+    // Two taps that land in the same frame, then two frames.
+    void double_tap(Vec2 p) {
+        press(p);
+        release(p);
+        press(p);
+        release(p);
+        frame();
+        frame();
+    }
     // Draws the tree and writes it as "captures/<stem>_<language>.png" of the build folder.
     bool save_capture(const std::string& stem);
     template <class S>

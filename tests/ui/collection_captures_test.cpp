@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/files.h"
+#include "engine/core/strings.h"
 #include "engine/render/image.h"
 #include "services/coach.h"
 #include "services/lang.h"
@@ -12,6 +13,8 @@
 #include "services/endgame.h"
 #include "ui/box_screen.h"
 #include "ui/monster_screen.h"
+#include "ui/summon_screen.h"
+#include "services/gacha.h"
 
 namespace vt {
 namespace {
@@ -116,6 +119,55 @@ TEST_F(CollectionCaptures, MonsterScreens) {
         shoot("monster_power_preview");
         main->go_to("monster", make_nav_args({{"uid", low}, {"tab", "evolve"}}));
         shoot("monster_low_evolve");
+    }
+    for (const std::string& miss : singleton<Lang>()->misses().list()) std::printf("MISS %s\n", miss.c_str());
+}
+
+TEST_F(CollectionCaptures, SummonScreens) {
+    if (!have_art()) GTEST_SKIP() << "no generated art";
+    data()["friend_points"] = 1234567;
+    save().add_item("summon_ticket", 3);
+    auto* gacha = singleton<Gacha>();
+    // One summonable form of each rarity, and a copy at C6 for the longest tag.
+    std::map<int, std::string> by_rarity;
+    for (int r = 2; r <= 5; ++r)
+        if (Record pool = gacha->pool(r); !pool.empty()) by_rarity[r] = pool.back().get<std::string>();
+    for (const char* lang : langs()) {
+        singleton<Lang>()->apply(lang, false);
+        main->go_to("summon");
+        shoot("summon_standard");
+        auto* s = static_cast<SummonScreen*>(main->screen());
+        s->_switch(1);
+        shoot("summon_friend");
+        s->rates_button()->pressed.emit();
+        shoot("summon_rates_friend");
+        main->go_to("summon");
+        s = static_cast<SummonScreen*>(main->screen());
+        run(0.3);
+        s->rates_button()->pressed.emit();
+        shoot("summon_rates_standard");
+        for (const auto& [rarity, form] : by_rarity) {
+            main->go_to("summon");
+            run(0.3);
+            s = static_cast<SummonScreen*>(main->screen());
+            s->spawn(s->_drop_animation(rarity));
+            shoot(format("summon_capsule_%d", rarity), 1.9);
+            run(1.0);
+            Record r{{"form", form}, {"rarity", rarity}, {"new", rarity % 2 == 0}, {"const", rarity == 5 ? 6 : rarity}};
+            s->spawn(s->_single_result(r));
+            shoot(format("summon_reveal_%d", rarity), 0.6);
+        }
+        main->go_to("summon");
+        run(0.3);
+        s = static_cast<SummonScreen*>(main->screen());
+        Record results = Record::array();
+        for (int i = 0; i < 10; ++i) {
+            int rarity = 2 + i % 4;
+            if (!by_rarity.count(rarity)) continue;
+            results.push_back(Record{{"form", by_rarity[rarity]}, {"rarity", rarity}, {"new", i % 3 == 0}, {"const", 1}});
+        }
+        s->spawn(s->_grid_results(results));
+        shoot("summon_grid", 1.0);
     }
     for (const std::string& miss : singleton<Lang>()->misses().list()) std::printf("MISS %s\n", miss.c_str());
 }

@@ -126,15 +126,6 @@ protected:
         tap_at(b);
         frame();
     }
-    // Two taps that land in the same frame.
-    void double_tap(Vec2 at) {
-        press(at);
-        release(at);
-        press(at);
-        release(at);
-        frame();
-        frame();
-    }
     MonCard* card(MonsterScreen* s, int64_t uid) {
         for (const auto& ref : s->cards())
             if (MonCard* c = ref.get(); c && c->uid() == uid) return c;
