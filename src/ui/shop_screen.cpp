@@ -18,10 +18,8 @@
 
 namespace vt {
 
-bool ShopScreen::gem_store_shown() {
-    if (Os::get().name() == "Android") return true;
-    const Store* store = singleton<Store>();
-    return store && store->fake();
+bool ShopScreen::gem_store_shown(const std::string& platform, bool fake_store) {
+    return platform == "Android" || fake_store;
 }
 
 Button* ShopScreen::price_button(const std::string& key) const { return find_named(_buttons, key); }
@@ -35,7 +33,8 @@ void ShopScreen::build() {
     list->set_rect(Rect2(12, TOP_BAR_H + 8, LIST_W + 6, H - TOP_BAR_H - 14));
     _list = NodeRef<ScrollColumn>(list);
 
-    if (gem_store_shown()) _gem_store();
+    const Store* store = singleton<Store>();
+    if (store && gem_store_shown(Os::get().name(), store->fake())) _gem_store();
     _daily_gift();
     _gem_offers();
     _inventory();

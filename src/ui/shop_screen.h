@@ -33,8 +33,9 @@ public:
 
     void build() override;
 
-    // Whether the gem store belongs on this device: Android or the developer setting.
-    static bool gem_store_shown();
+    // Whether the gem store belongs on a platform (Os::name) with the developer setting on or off:
+    // Android always, elsewhere only with the setting.
+    static bool gem_store_shown(const std::string& platform, bool fake_store);
 
     // The price button of an offer by its key: a product id, "daily", "refill", "box", "ticket" or
     // "can"; nullptr when the list does not hold it.

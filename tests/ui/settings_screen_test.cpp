@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "devserver/dev_server_process.h"
 #include "engine/core/args.h"
 #include "engine/core/strings.h"
@@ -134,6 +136,27 @@ TEST_F(SettingsTest, SlidersStartFromTheStoredVolumeAndTheirFlagAndStoreEachChan
         double applied = std::string(c.flag) == "music" ? sfx->music_volume : sfx->sfx_volume;
         EXPECT_DOUBLE_EQ(applied, c.move_to / 100.0);
     }
+}
+
+TEST_F(SettingsTest, AFingerDragOnASliderInTheListMovesItInStepsOfFive) {
+    data()["settings"] = Record::object();
+    SettingsScreen* s = settings();
+    run(0.3);
+    HSlider* music = s->slider("music_vol");
+    Rect2 r = music->global_rect();
+    Vec2 from(r.position.x + r.size.x * 0.6, r.position.y + r.size.y * 0.5);
+    Vec2 to(r.position.x + r.size.x * 0.215, from.y + 3);  // a little vertical wobble stays a slide
+    press(from);
+    frame();
+    move(from, to);
+    frame();
+    release(to);
+    frame();
+    EXPECT_DOUBLE_EQ(std::fmod(music->value(), 5.0), 0.0);
+    EXPECT_LT(music->value(), 30);
+    EXPECT_GT(music->value(), 10);
+    EXPECT_DOUBLE_EQ(get_real(get_ref(saved(), "settings"), "music_vol"), music->value() / 100.0);
+    EXPECT_EQ(s->list()->exact_offset(), 0.0);  // the list did not scroll
 }
 
 TEST_F(SettingsTest, SwitchesCountAMissingKeyAsOnAndRemindersShowOnlyWhereTheyWork) {

@@ -14,6 +14,16 @@
 namespace vt::testing {
 namespace {
 
+TEST(ShopPlaces, TheGemStoreShowsOnAndroidOrWithTheDeveloperSetting) {
+    struct Case {
+        const char* platform;
+        bool fake, shown;
+    };
+    for (const Case& c : {Case{"Android", false, true}, Case{"Android", true, true}, Case{"Linux", false, false},
+                          Case{"Linux", true, true}, Case{"iOS", false, false}, Case{"Windows", true, true}})
+        EXPECT_EQ(ShopScreen::gem_store_shown(c.platform, c.fake), c.shown) << c.platform << " fake=" << c.fake;
+}
+
 class ShopTest : public ScreenWorld {
 protected:
     void SetUp() override {
@@ -104,6 +114,22 @@ TEST_F(ShopTest, PurchasesRebuildTheListThroughTheStoresChangedSignal) {
     s = current();
     EXPECT_EQ(title(s, "monthly_pass"), "Monthly Pass (30 days left)");
     EXPECT_EQ(s->price_button("monthly_pass")->text(), "+30 days $3.99");
+}
+
+TEST_F(ShopTest, LocalPricesFromTheBillingServiceReplaceTheCatalogsDollars) {
+    set_fake(true);
+    auto fake = std::make_unique<FakeBillingClient>();
+    FakeBillingClient* billing = fake.get();
+    singleton<Store>()->set_billing(std::move(fake));
+    billing->play_connected();
+    ShopScreen* s = shop();
+    EXPECT_EQ(s->price_button("gems_150")->text(), "$4.99");
+    billing->play_prices({{"gems_150", "4,99 €"}, {"monthly_pass", "₩5,500"}});
+    frame();
+    s = current();
+    EXPECT_EQ(s->price_button("gems_150")->text(), "4,99 €");
+    EXPECT_EQ(s->price_button("gems_27")->text(), "$0.99");
+    EXPECT_EQ(s->price_button("monthly_pass")->text(), "₩5,500");
 }
 
 TEST_F(ShopTest, APurchaseThatCannotStartIsToastedInTheErrorColour) {
