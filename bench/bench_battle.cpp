@@ -3,15 +3,24 @@
 // software renderer painting the 360x640 frame. BM_BossWaveFrame reports the median frame (logic and
 // drawing) and its share of a 60 Hz frame (16.7 ms); BM_BossWaveLogic steps the same battle without
 // drawing, and BM_EmptyFrame (clear and present only) is the baseline measured in the same run.
+// BM_BossWaveLayer/<layer> draws the same frame with only one layer of the stage shown (the floor,
+// the entities, the effects, the HUD, or the thin views: hazards, trail, links, walls and guide), so
+// each layer's share of the frame can be read off against the logic alone.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
+#include <algorithm>
+#include <initializer_list>
+#include <string_view>
+
 #include "app/start_up.h"
 #include "battle/battle.h"
 #include "battle/enemy.h"
 #include "engine/core/files.h"
+#include "engine/render/canvas_item.h"
+#include "engine/render/canvas_layer.h"
 #include "engine/render/window.h"
 #include "engine/scene/scene_tree.h"
 #include "frame_timer.h"
@@ -103,6 +112,37 @@ void BM_BossWaveFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BossWaveFrame)->Unit(benchmark::kMillisecond);
 
+// Shows only the named children of the battle's stage and, when asked, its HUD.
+void show_only(Battle* battle, std::initializer_list<std::string_view> names, bool hud) {
+    auto shown = [&](std::string_view n) { return std::find(names.begin(), names.end(), n) != names.end(); };
+    if (Node* stage = battle->find_child("Stage", false))
+        for (const auto& c : stage->children())
+            if (auto* item = dynamic_cast<CanvasItem*>(c.get())) item->set_visible(shown(c->name()));
+    for (const auto& c : battle->children())
+        if (auto* layer = dynamic_cast<CanvasLayer*>(c.get())) layer->set_visible(hud);
+}
+
+template <class... Names>
+void BM_BossWaveLayer(benchmark::State& state, bool hud, Names... names) {
+    Window& w = bench_window();
+    BossWave bw;
+    if (!check_scene(state, bw)) return;
+    show_only(bw.battle, {names...}, hud);
+    for (int i = 0; i < 120; ++i) bw.step();
+    timed_frames(state, [&] {
+        bw.step();
+        w.draw(bw.tree.root());
+        w.present();
+    });
+    state.counters["triangles"] = w.canvas().triangles();
+}
+BENCHMARK_CAPTURE(BM_BossWaveLayer, floor, false, "Floor")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BossWaveLayer, entities, false, "Entities")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BossWaveLayer, effects, false, "Effects")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BossWaveLayer, hud, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BossWaveLayer, views, false, "Hazards", "Trail", "Links", "Walls", "Guide")
+    ->Unit(benchmark::kMillisecond);
+
 void BM_BossWaveLogic(benchmark::State& state) {
     bench_window();
     BossWave bw;
@@ -115,4 +155,10 @@ BENCHMARK(BM_BossWaveLogic)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-VT_BENCH_MAIN({{"BM_BossWaveFrame", "BM_EmptyFrame"}, {"BM_BossWaveLogic", "BM_EmptyFrame"}})
+VT_BENCH_MAIN({{"BM_BossWaveFrame", "BM_EmptyFrame"},
+               {"BM_BossWaveLayer/floor", "BM_EmptyFrame"},
+               {"BM_BossWaveLayer/entities", "BM_EmptyFrame"},
+               {"BM_BossWaveLayer/effects", "BM_EmptyFrame"},
+               {"BM_BossWaveLayer/hud", "BM_EmptyFrame"},
+               {"BM_BossWaveLayer/views", "BM_EmptyFrame"},
+               {"BM_BossWaveLogic", "BM_EmptyFrame"}})

@@ -267,7 +267,11 @@ void BattleFloor::_draw(Canvas& c) {
     if (off < 0) off += h;
     off = std::round(off);  // the ground moves on whole pixels
     if (off <= 0.0 || off >= h) {
+        // The picture covers the screen whole: copied, not blended, unless the battle fades.
+        BlendMode was = c.blend();
+        if (c.modulate().a >= 1.0) c.set_blend(BlendMode::Opaque);
         c.draw_texture_rect(TextureRegion(_rest_tex), Rect2(Vec2(), _rest_tex->size()));
+        c.set_blend(was);
         return;
     }
     _draw_scrolling(c, off);

@@ -124,7 +124,9 @@ void Canvas::_flush() {
         return;
     }
     if (_renderer) {
-        SDL_BlendMode mode = _batch_blend == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        SDL_BlendMode mode = _batch_blend == BlendMode::Add      ? SDL_BLENDMODE_ADD
+                             : _batch_blend == BlendMode::Opaque ? SDL_BLENDMODE_NONE
+                                                                 : SDL_BLENDMODE_BLEND;
         if (_batch_blend == BlendMode::Add && _software) {
             // SDL's software renderer turns uniform axis-aligned quads into rectangle copies that
             // lose additive blending; one colour bit of difference keeps them triangles.

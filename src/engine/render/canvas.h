@@ -19,7 +19,9 @@
 
 namespace vt {
 
-enum class BlendMode { Mix, Add };
+// Mix: alpha blending; Add: additive light; Opaque: the source replaces what lies under it, alpha
+// and all (a picture that covers its area whole copies far faster in the software renderer).
+enum class BlendMode { Mix, Add, Opaque };
 
 class Canvas {
 public:
@@ -43,6 +45,8 @@ public:
     void pop_clip();
     // Extra modulation multiplied into every later colour of this item.
     void set_modulate(Color c) { _extra = c; }
+    // What every colour of this item is multiplied by: the item's inherited modulate times the extra.
+    Color modulate() const { return _modulate * _extra; }
 
     // Rectangles: filled, or framed inside the edge with the given width.
     void draw_rect(const Rect2& rect, Color color, bool filled = true, double width = 1.0);

@@ -124,6 +124,16 @@ const std::vector<PrimitiveCase> PRIMITIVES = {
          c.draw_rect(Rect2(25, 0, 50, 50), Color(0.25, 0.5, 0));
      },
      {{10, 10, Color(0.5, 0, 0)}, {40, 10, Color(0.75, 0.5, 0)}, {60, 10, Color(0.25, 0.5, 0)}}},
+    {"opaque_copy_replaces_what_lies_under",
+     [](Canvas& c) {
+         c.draw_rect(Rect2(0, 0, 50, 50), BLUE);
+         // Half transparent, yet copied over the blue as it is; then blending resumes.
+         c.set_blend(BlendMode::Opaque);
+         c.draw_texture_rect(quad_texture(), Rect2(0, 0, 40, 40), Color(1, 1, 1, 0.5));
+         c.set_blend(BlendMode::Mix);
+         c.draw_rect(Rect2(40, 0, 10, 10), Color(1, 0, 0, 0.5));
+     },
+     {{5, 5, RED}, {35, 5, GREEN}, {45, 20, BLUE}, {45, 5, Color(0.5, 0, 0.5)}}},
     {"alpha_blend",
      [](Canvas& c) {
          c.draw_rect(Rect2(0, 0, 50, 50), RED);
