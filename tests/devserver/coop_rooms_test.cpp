@@ -112,6 +112,52 @@ TEST_F(RoomsTest, FramesNestedPastTheCapAreDropped) {
     EXPECT_EQ(get_int(a->last("shot"), "v"), 1);
 }
 
+TEST_F(RoomsTest, RelayedBattleMessagesNameTheirSenderWhateverItClaims) {
+    FakePeer* a = join("A", "0000000a");
+    FakePeer* b = join("B");
+    say(b, R"({"t":"sync","turn":2,"from":"p1"})");
+    say(b, R"({"t":"continue","yes":true,"from":"p1"})");
+    say(a, R"({"t":"shot","turn":2})");
+    EXPECT_EQ(get_str(a->last("sync"), "from"), "p2");
+    EXPECT_EQ(get_str(a->last("continue"), "from"), "p2");
+    EXPECT_EQ(get_str(b->last("shot"), "from"), "p1");
+    // The sync a rejoiner is given names its sender too.
+    rooms.closed(a);
+    EXPECT_EQ(get_str(get_map(join("A", "0000000a")->last("rejoin"), "sync"), "from"), "p2");
+}
+
+TEST_F(RoomsTest, WhileTheHostIsAwayTheFirstPresentPlayerHostsUntilItComesBack) {
+    FakePeer* host = join("Host", "000000a1");
+    FakePeer* b = join("B", "000000b2");
+    FakePeer* c = join("C", "000000c3");
+    say(host, R"({"t":"public","on":true,"quest":"Q"})");
+    rooms.closed(host);
+    // The lobbies are told who acts as host now, and the list counts only who is there.
+    Record lobby = c->last("lobby");
+    EXPECT_FALSE(get_bool(get_list(lobby, "players")[0], "host"));
+    EXPECT_TRUE(get_bool(get_list(lobby, "players")[1], "host"));
+    ASSERT_EQ(rooms.public_rooms().size(), 1u);
+    EXPECT_EQ(get_int(rooms.public_rooms()[0], "players"), 2);
+    EXPECT_EQ(get_str(rooms.public_rooms()[0], "host"), "B");
+    say(c, R"({"t":"quest","quest":"q2","name":"Q2"})");
+    EXPECT_EQ(get_str(c->last("error"), "msg"), "Only the host can choose the quest");
+    say(b, R"({"t":"quest","quest":"q2","name":"Q2"})");
+    EXPECT_EQ(get_str(c->last("quest"), "quest"), "q2");
+
+    // The host's seat takes its place and its role back.
+    FakePeer* again = join("Host", "000000a1");
+    lobby = again->last("lobby");
+    EXPECT_EQ(get_str(lobby, "you"), "p1");
+    EXPECT_TRUE(get_bool(get_list(lobby, "players")[0], "host"));
+    EXPECT_FALSE(get_bool(get_list(lobby, "players")[1], "host"));
+    EXPECT_EQ(get_int(rooms.public_rooms()[0], "players"), 3);
+
+    // With the host away the acting host can start; the order still holds every seat.
+    rooms.closed(again);
+    say(b, R"({"t":"start","quest":"q2","seed":9})");
+    EXPECT_EQ(get_list(c->last("start"), "order"), parse_json(R"(["p1","p2","p3"])").value());
+}
+
 TEST_F(RoomsTest, OnlyTheHostChoosesListsAndStarts) {
     FakePeer* host = join("Host");
     FakePeer* guest = join("Guest");

@@ -69,10 +69,13 @@ void CoopRooms::message(Peer* peer, const std::string& text) {
     Room* room = _room_of(peer, &me);
     if (!room) return;
     const std::string my_id = me->id;
-    const bool is_host = room->host == my_id;
+    const bool is_host = _acting_host(*room) == my_id;
     if (t == "shot" || t == "sync" || t == "continue") {
-        if (t == "sync") room->last_sync = msg;
-        _to_others(*room, my_id, msg);
+        // The sender is named by the server, never by itself, so peers can check who shot or decided.
+        Record out = msg;
+        out["from"] = my_id;
+        if (t == "sync") room->last_sync = out;
+        _to_others(*room, my_id, out);
     } else if (t == "quest") {
         if (!is_host) return _error(peer, "Only the host can choose the quest");
         room->quest = get_str(msg, "quest");
@@ -173,15 +176,26 @@ void CoopRooms::closed(Peer* peer) {
     Record away = kind("away");
     away["id"] = me->id;
     _to_others(*room, me->id, away);
+    // Whoever acts as host now may have changed; the lobbies must show who can start.
+    if (!room->started) _send_lobby(*room);
+}
+
+std::string CoopRooms::_acting_host(const Room& room) {
+    for (const auto& p : room.players)
+        if (p.id == room.host && p.peer) return room.host;
+    for (const auto& p : room.players)
+        if (p.peer) return p.id;
+    return room.host;
 }
 
 void CoopRooms::_send_lobby(Room& room) {
+    const std::string host = _acting_host(room);
     Record players = Record::array();
     for (auto& p : room.players) {
         Record e = Record::object();
         e["id"] = p.id;
         e["name"] = p.name;
-        e["host"] = p.id == room.host;
+        e["host"] = p.id == host;
         e["unit"] = p.unit;
         e["unit2"] = p.unit2;
         players.push_back(std::move(e));
@@ -213,16 +227,18 @@ Record CoopRooms::public_rooms() const {
         if (!room.is_public || room.started) continue;
         int here = 0;
         std::string host_name;
+        const std::string host = _acting_host(room);
         for (const auto& p : room.players) {
             here += p.peer ? 1 : 0;
-            if (p.id == room.host) host_name = p.name;
+            if (p.id == host) host_name = p.name;
         }
         if (here == 0) continue;
         Record e = Record::object();
         e["code"] = code;
         e["host"] = host_name;
         e["quest"] = room.quest_name;
-        e["players"] = static_cast<int>(room.players.size());
+        // Seats whose socket is gone are not counted: nobody is there to play them yet.
+        e["players"] = here;
         list.push_back(std::move(e));
     }
     return list;

@@ -6,6 +6,9 @@
 // personalised with "you", whenever the room changes; "quest", "public" and "start" are the host's;
 // "shot", "sync" and "continue" go to everyone but the sender and the last "sync" is kept; "leave"
 // sends "left" and hands the host on; a socket that closes without "leave" is reported as "away".
+// While the host is away the first present player of the seating order acts as host (and is flagged
+// so in "lobby"), so a room is never stuck; the host takes the role back with its seat. Relayed
+// "shot", "sync" and "continue" carry the sender's id as "from". The room list counts present players.
 // Nothing a client sends names another player: ids come from the server, the seat is the only claim.
 #pragma once
 
@@ -71,6 +74,8 @@ private:
     };
 
     Room* _room_of(Peer* peer, Player** player);
+    // The host while its socket is there, else the first player of the seating order who is.
+    static std::string _acting_host(const Room& room);
     void _join(Room& room, Peer* peer, const Record& msg);
     void _leave(Room& room, const std::string& id);
     void _send_lobby(Room& room);
