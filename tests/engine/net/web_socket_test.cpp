@@ -82,11 +82,15 @@ TEST_F(WebSocketTest, CloseSendsQueuedFramesFirstAndKeepsCodeAndReason) {
     EXPECT_FALSE(a->send_text("{\"t\":\"shot\"}"));
     ASSERT_TRUE(pump_until(tree, [&] { return a->state() == WebSocket::State::Closed; }));
     EXPECT_EQ(a->close_code(), 4001);
-    auto got = drain(b, 3);
-    ASSERT_EQ(got.size(), 3u);
+    auto got = drain(b, 4);
+    ASSERT_EQ(got.size(), 4u);
     EXPECT_EQ(get_int(parse_object(got[0]), "turn"), 1);
     EXPECT_EQ(get_int(parse_object(got[1]), "turn"), 2);
     EXPECT_EQ(get_str(parse_object(got[2]), "t"), "away");
+    // Still in the lobby: the room says who acts as host now.
+    Record lobby = parse_object(got[3]);
+    EXPECT_EQ(get_str(lobby, "t"), "lobby");
+    EXPECT_TRUE(get_bool(get_list(lobby, "players")[1], "host"));
 }
 
 TEST_F(WebSocketTest, PeerCloseCodeIsReported) {
@@ -105,9 +109,10 @@ TEST_F(WebSocketTest, DropEndsAtOnceWithoutACloseFrame) {
     a->drop();
     EXPECT_EQ(a->state(), WebSocket::State::Closed);
     EXPECT_EQ(a->close_code(), WebSocket::ABNORMAL_CLOSE);
-    auto got = drain(b, 1);
-    ASSERT_EQ(got.size(), 1u);
+    auto got = drain(b, 2);
+    ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(get_str(parse_object(got[0]), "t"), "away");
+    EXPECT_EQ(get_str(parse_object(got[1]), "t"), "lobby");
 }
 
 TEST_F(WebSocketTest, ServerDropIsSeenAsAbnormalClose) {
