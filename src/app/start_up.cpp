@@ -21,18 +21,20 @@
 #include "services/singleton.h"
 #include "services/store.h"
 #include "services/ui_theme.h"
+#include "ui/arena_screen.h"
 #include "ui/box_screen.h"
-#include "ui/monster_screen.h"
-#include "ui/summon_screen.h"
 #include "ui/coming_soon_screen.h"
+#include "ui/coop_screen.h"
 #include "ui/home_screen.h"
 #include "ui/main.h"
+#include "ui/monster_screen.h"
 #include "ui/onboard_screen.h"
 #include "ui/quest_screen.h"
 #include "ui/results_screen.h"
 #include "ui/screen.h"
 #include "ui/settings_screen.h"
 #include "ui/shop_screen.h"
+#include "ui/summon_screen.h"
 
 namespace vt {
 
@@ -88,6 +90,8 @@ void register_screens(Main& main) {
     main.register_screen("box", screen_factory<BoxScreen>());
     main.register_screen("monster", screen_factory<MonsterScreen>());
     main.register_screen("summon", screen_factory<SummonScreen>());
+    main.register_screen("coop", screen_factory<CoopScreen>());
+    main.register_screen("arena", screen_factory<ArenaScreen>());
     main.set_battle_factory([](const BattleSetup& setup, Main::Finished finished) -> std::unique_ptr<Node> {
         auto battle = std::make_unique<Battle>();
         int64_t seed = setup.seed ? static_cast<int64_t>(*setup.seed & 0x7fffffffffffffffULL) : -1;

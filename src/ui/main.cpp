@@ -198,7 +198,8 @@ void Main::_coop_affinity(const Record& info) {
 
 int64_t Main::rush_score(const Record& result) {
     if (get_bool(result, "win")) return 1000000 + (1000 - get_int(result, "turns", 0)) * 1000;
-    return std::max<int64_t>(0, get_int(result, "damage", 0)) / 10;
+    // A lost run stays below every clear, however much damage it did.
+    return std::clamp<int64_t>(get_int(result, "damage", 0) / 10, 0, 999999);
 }
 
 Task<> Main::_on_battle_finished(Record result, Record quest, Record helper) {

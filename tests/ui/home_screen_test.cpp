@@ -6,6 +6,7 @@
 #include "services/missions.h"
 #include "services/save_game.h"
 #include "support/screen_world.h"
+#include "ui/arena_screen.h"
 #include "ui/box_screen.h"
 #include "ui/nav_button.h"
 #include "ui/settings_screen.h"
@@ -60,7 +61,9 @@ TEST_F(HomeTest, ArenaButtonFollowsTheFeatures) {
     run(0.3);
     tap(h->arena_button()->global_rect().center());
     frame();
-    EXPECT_EQ(coming_soon_title(), "arena");
+    auto* arena = dynamic_cast<ArenaScreen*>(main->screen());
+    ASSERT_NE(arena, nullptr);
+    EXPECT_EQ(arena->section(), "coop");
     EXPECT_EQ(text_of(home()->arena_button()), "CO-OP");
 }
 
