@@ -39,6 +39,8 @@ void DevMode::_enter_tree() {
         if (_setup.coach_off) coach->enabled = false;
         if (_setup.coach_auto_dismiss) coach->auto_dismiss = true;
     }
+    if (!_setup.draw)
+        if (Window* window = Window::current()) window->skip_drawing = true;
     if (_setup.reduced_fx)
         if (auto* fx = singleton<Fx>()) fx->reduced = true;
     if (!_setup.out_dir.empty()) {

@@ -50,6 +50,7 @@ public:
         bool run_while_paused = false;
         std::string out_dir;        // inside the packaged data folder; "" writes nothing
         bool make_out_dir = true;   // false: the folder must exist already
+        bool draw = true;           // false: a headless run draws no frame unless one is captured
 
         // A set-up that leaves the save, the sound and the coach as they are.
         static SetUp keep_game_state() {

@@ -1,6 +1,8 @@
 #include "harness/dev_modes.h"
 
+#include "harness/balance.h"
 #include "harness/dev_mode.h"
+#include "harness/playthrough.h"
 #include "harness/run_in_game.h"
 #include "harness/test_menu.h"
 #include "ui/home_screen.h"
@@ -10,6 +12,8 @@ namespace vt {
 
 void DevModes::register_all(Main& main) {
     main.register_mode("run_in_game", dev_mode_factory<RunInGame>());
+    main.register_mode(Balance::MODE, dev_mode_factory<Balance>());
+    main.register_mode(Playthrough::MODE, dev_mode_factory<Playthrough>());
     // The gear hold's developer menu: only developer builds get one.
     HomeScreen::open_dev_menu = TestMenu::gear_hook();
 }

@@ -184,6 +184,11 @@ Rect2 Window::safe_area() const {
 
 void Window::draw(Node* root) {
     if (!_renderer) return;
+    if (_headless && skip_drawing && _captures.empty()) {
+        ++_frames;
+        frame_drawn.emit();
+        return;
+    }
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, _clear.r8(), _clear.g8(), _clear.b8(), 255);
     SDL_RenderClear(_renderer);

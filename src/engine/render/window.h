@@ -77,7 +77,9 @@ public:
     void set_clear_color(Color c) { _clear = c; }
 
     // Paints one frame of the tree below root; then queued captures run and frame_drawn fires.
+    // Headless with skip_drawing, a frame nobody captures is not painted (frame_drawn still fires).
     void draw(Node* root);
+    bool skip_drawing = false;
     void present();
     // The frame as drawn so far (valid between draw() and present()).
     Image read_frame() const;
