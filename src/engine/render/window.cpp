@@ -68,7 +68,8 @@ bool Window::_open_windowed(const WindowConfig& config) {
         _owns_video = false;
         return false;
     }
-    SDL_SetWindowMinimumSize(_window, 180, 320);
+    auto [min_w, min_h] = clamped_window_size(0, 0);
+    SDL_SetWindowMinimumSize(_window, min_w, min_h);
     Uint32 flags = SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     _renderer = SDL_CreateRenderer(_window, -1, flags);
     if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
@@ -138,6 +139,10 @@ void Window::refresh_size() {
     if (changed) resized.emit();
 }
 
+std::pair<int, int> Window::clamped_window_size(int w, int h) {
+    return {std::max(w, static_cast<int>(LOGICAL_WIDTH)), std::max(h, static_cast<int>(MIN_LOGICAL_HEIGHT))};
+}
+
 void Window::set_window_size(int w, int h) {
     if (w <= 0 || h <= 0 || !_renderer) return;
     if (_headless) {
@@ -158,7 +163,8 @@ void Window::set_window_size(int w, int h) {
         resized.emit();
         return;
     }
-    SDL_SetWindowSize(_window, w, h);
+    auto [cw, ch] = clamped_window_size(w, h);
+    SDL_SetWindowSize(_window, cw, ch);
     refresh_size();
 }
 

@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ public:
     Vec2 window_size() const { return Vec2(_w, _h); }
     // Resizes the window (headless: the memory surface).
     void set_window_size(int w, int h);
+    // A window is never smaller than the logical frame, so pixel fonts never draw below one pixel
+    // per pixel: the size a window of w x h gets (a headless frame keeps any size).
+    static std::pair<int, int> clamped_window_size(int w, int h);
     // The window changed size (from an SDL event): refreshes the pixel size.
     void refresh_size();
 

@@ -10,10 +10,11 @@
 
 namespace vt {
 
+// Scripts written without spaces between words. Korean puts spaces between its words, so Hangul
+// breaks only there (a word wider than the line is still cut).
 bool breaks_anywhere(uint32_t cp) {
+    if (cp >= 0x3130 && cp <= 0x318F) return false;  // Hangul compatibility jamo
     return (cp >= 0x2E80 && cp <= 0x9FFF) ||   // CJK radicals, kana, ideographs, CJK punctuation
-           (cp >= 0xAC00 && cp <= 0xD7AF) ||   // Hangul syllables
-           (cp >= 0x1100 && cp <= 0x11FF) ||   // Hangul jamo
            (cp >= 0xF900 && cp <= 0xFAFF) ||   // compatibility ideographs
            (cp >= 0xFF00 && cp <= 0xFFEF) ||   // full-width forms
            (cp >= 0x20000 && cp <= 0x2FFFF);   // ideograph extensions

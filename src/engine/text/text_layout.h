@@ -1,6 +1,7 @@
 // TextLayout: a text laid out in one font chain at one size: split into glyph runs by the chain
 // (Font::resolve), upper-cased on request, broken into lines at explicit newlines and, with word
-// wrap, at spaces and between any two CJK characters so that no line is wider than the width;
+// wrap, at spaces and between any two Chinese or Japanese characters (Korean words stay whole) so
+// that no line is wider than the width;
 // a single line that is too wide can end in an ellipsis instead. size() is the measured block
 // (widest line by line count times line height); draw() paints it, outline pass first, with glyphs
 // on whole pixels. Labels and buttons keep one each and lay out again only when something changes.

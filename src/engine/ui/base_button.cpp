@@ -61,7 +61,8 @@ void BaseButton::_exit_tree() {
 
 void BaseButton::_gui_input(InputEvent& e) {
     if (_disabled) {
-        if (e.is_pointer()) accept_event();  // a disabled button still covers what lies beneath
+        // A disabled button still covers what lies beneath, but a wheel turn goes on to the list.
+        if (e.is_pointer() && e.type != InputType::Wheel) accept_event();
         return;
     }
     if (e.type == InputType::PointerDown && e.button == BUTTON_LEFT) {

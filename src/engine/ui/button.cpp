@@ -34,6 +34,11 @@ void Button::set_clip_text(bool on) {
     update_minimum_size();
 }
 
+void Button::set_ellipsis(bool on) {
+    _ellipsis = on;
+    update_minimum_size();
+}
+
 void Button::set_expand_icon(bool on) {
     _expand_icon = on;
     update_minimum_size();
@@ -66,6 +71,7 @@ void Button::_configure() const {
     _layout.set_size(get_theme_font_size());
     _layout.set_text(_shown);
     _layout.set_width(0);
+    _layout.set_ellipsis(false);
 }
 
 Vec2 Button::_icon_size(double content_h) const {
@@ -77,7 +83,7 @@ Vec2 Button::_icon_size(double content_h) const {
 Vec2 Button::_get_minimum_size() const {
     _configure();
     Vec2 text = _shown.empty() ? Vec2() : _layout.size();
-    if (_clip_text) text.x = 0;
+    if (_clip_text || _ellipsis) text.x = 0;
     Vec2 icon = _expand_icon ? Vec2() : _icon_size(0);
     double gap = (!_shown.empty() && _icon) ? get_theme_constant("h_separation", 4) : 0;
     Vec2 content(text.x + icon.x + gap + _reserved_right(), std::max(text.y, icon.y));
@@ -97,9 +103,13 @@ void Button::_draw(Canvas& canvas) {
 
 void Button::_draw_content(Canvas& canvas, const Rect2& content) {
     _configure();
-    Vec2 text = _shown.empty() ? Vec2() : _layout.size();
     Vec2 icon = _icon_size(content.size.y);
     double gap = (!_shown.empty() && _icon) ? get_theme_constant("h_separation", 4) : 0;
+    if (_ellipsis && !_shown.empty()) {
+        _layout.set_ellipsis(true);
+        _layout.set_width(std::max(1.0, content.size.x - icon.x - gap));
+    }
+    Vec2 text = _shown.empty() ? Vec2() : _layout.size();
     double total = text.x + icon.x + gap;
     double x = content.position.x;
     if (_align == HAlign::Center) x += std::floor((content.size.x - total) * 0.5);

@@ -24,6 +24,9 @@ public:
     void set_alignment(HAlign a) { _align = a; }
     bool clip_text() const { return _clip_text; }
     void set_clip_text(bool on);
+    // A text wider than the button ends in an ellipsis instead of widening it.
+    bool ellipsis() const { return _ellipsis; }
+    void set_ellipsis(bool on);
     // Draws the icon scaled to the button's height (less margins) instead of at its own size.
     void set_expand_icon(bool on);
 
@@ -50,6 +53,7 @@ private:
     TextureRegion _icon;
     HAlign _align = HAlign::Center;
     bool _clip_text = false;
+    bool _ellipsis = false;
     bool _expand_icon = false;
     mutable TextLayout _layout;
 };

@@ -108,7 +108,7 @@ int LineEdit::_column_at(double x) {
 void LineEdit::_gui_input(InputEvent& e) {
     if (e.type == InputType::PointerDown && e.button == BUTTON_LEFT) {
         Rect2 content = get_theme_stylebox("normal")->content_rect(Rect2(Vec2(), size()));
-        set_caret_column(_column_at(e.local.x - content.position.x + _scroll));
+        set_caret_column(_column_at(e.local.x - content.position.x - _shift));
         accept_event();
         return;
     }
@@ -162,15 +162,21 @@ void LineEdit::_draw(Canvas& canvas) {
     double caret_x = empty ? 0 : _measure.size().x;
     if (caret_x - _scroll > content.size.x - 2) _scroll = caret_x - content.size.x + 2;
     if (caret_x - _scroll < 0) _scroll = caret_x;
+    _shift = -_scroll;
+    if (_align != HAlign::Left) {
+        _measure.set_text(std::string(empty ? std::string_view(translated(_placeholder)) : std::string_view(_text)) + _composition);
+        double room = content.size.x - 2 - _measure.size().x;  // the caret's 2 px stay inside
+        if (room > 0) _shift = _align == HAlign::Center ? std::floor(room * 0.5) : room;
+    }
     double ty = content.position.y + std::floor((content.size.y - _layout.line_height()) * 0.5);
     canvas.push_clip(content);
     Color col = empty ? get_theme_color("font_placeholder_color", Color(1, 1, 1, 0.5)) : get_theme_color("font_color", Color(1, 1, 1));
-    _layout.draw(canvas, Vec2(content.position.x - _scroll, ty), col);
+    _layout.draw(canvas, Vec2(content.position.x + _shift, ty), col);
     if (!_composition.empty()) {
         // The composition sits at the caret, underlined, in front of the rest of the text.
         _measure.set_text(_composition);
         double w = _measure.size().x;
-        double cx = content.position.x + caret_x - _scroll;
+        double cx = content.position.x + caret_x + _shift;
         Color fc = get_theme_color("font_color", Color(1, 1, 1));
         canvas.draw_rect(Rect2(cx, ty, w, _layout.line_height()), Color(0, 0, 0, 0.6));
         _measure.draw(canvas, Vec2(cx, ty), fc);
@@ -179,7 +185,7 @@ void LineEdit::_draw(Canvas& canvas) {
     }
     bool blink_on = (clock().monotonic_ms() / 500) % 2 == 0;
     if (has_focus() && _editable && blink_on)
-        canvas.draw_rect(Rect2(std::round(content.position.x + caret_x - _scroll), ty, 2, _layout.line_height()),
+        canvas.draw_rect(Rect2(std::round(content.position.x + caret_x + _shift), ty, 2, _layout.line_height()),
                          get_theme_color("caret_color", Color(1, 1, 1)));
     canvas.pop_clip();
 }

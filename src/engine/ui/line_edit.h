@@ -4,6 +4,7 @@
 // An input method's composition in progress shows underlined at the caret until it is committed.
 // While focused it asks the platform for text input and its virtual keyboard, and hides it again
 // when the focus goes. An empty field shows its placeholder (translated) in the placeholder colour.
+// Centred, a text (or placeholder) that fits stands in the middle, the caret with it.
 #pragma once
 
 #include "engine/text/text_layout.h"
@@ -25,6 +26,8 @@ public:
     void set_max_length(int n);
     bool editable() const { return _editable; }
     void set_editable(bool on) { _editable = on; }
+    HAlign alignment() const { return _align; }
+    void set_alignment(HAlign a) { _align = a; }
     int caret_column() const { return _caret; }
     // The input method's text still being composed ("" when none).
     const std::string& composition() const { return _composition; }
@@ -59,6 +62,8 @@ private:
     int _caret = 0;
     bool _editable = true;
     double _scroll = 0.0;
+    HAlign _align = HAlign::Left;
+    double _shift = 0.0;  // where the text's start stands from the content's left edge, as last drawn
     TextLayout _layout;
     TextLayout _measure;
 };

@@ -295,6 +295,24 @@ INSTANTIATE_TEST_SUITE_P(Window, WindowScaleTest,
                                            // Wider than 9:16: 640 high, centred with bars.
                                            ScaleCase{800, 640, {360, 640}, 1.0, {220, 0}}));
 
+TEST(WindowSize, NeverSmallerThanTheLogicalFrame) {
+    struct Case {
+        const char* what;
+        int w, h, want_w, want_h;
+    };
+    const Case cases[] = {
+        {"half the frame grows to it", 180, 320, 360, 640},
+        {"the frame itself", 360, 640, 360, 640},
+        {"too narrow only", 300, 1000, 360, 1000},
+        {"a phone", 1080, 2400, 1080, 2400},
+    };
+    for (const auto& c : cases) {
+        auto [w, h] = Window::clamped_window_size(c.w, c.h);
+        EXPECT_EQ(w, c.want_w) << c.what;
+        EXPECT_EQ(h, c.want_h) << c.what;
+    }
+}
+
 TEST(TextureCache, LoadsOncePerPathAndCachesMisses) {
     std::string path = scratch_dir() + "/tex_cache.png";
     Image img(3, 2, Color(0, 1, 0));

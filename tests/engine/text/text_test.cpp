@@ -197,6 +197,29 @@ INSTANTIATE_TEST_SUITE_P(Text, WrapTest,
                                            WrapCase{"cjk_after_latin", "AB中文", 24, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Korean puts spaces between words: a wrapped line ends at a space, never inside a word.
+TEST_F(TextTest, KoreanWrapsBetweenWordsOnly) {
+    auto cjk = Font::load(CJK_FONT, FontOptions::light("ko"));
+    if (!cjk) GTEST_SKIP() << "CJK font not installed";
+    auto chained = Font::load(PIXEL_FONT, FontOptions::crisp());
+    chained->add_fallback(cjk);
+    auto width_of = [&](const char* s) {
+        TextLayout m;
+        m.set_font(chained);
+        m.set_size(8);
+        m.set_text(s);
+        return m.size().x;
+    };
+    TextLayout t;
+    t.set_font(chained);
+    t.set_size(8);
+    t.set_wrap(true);
+    t.set_width(width_of("\ud55c\uad6d\uc5b4 \ubb38\uc7a5"));  // room for the first word and a half
+    t.set_text("\ud55c\uad6d\uc5b4 \ubb38\uc7a5\uc785\ub2c8\ub2e4");
+    EXPECT_EQ(t.line_count(), 2);
+    EXPECT_DOUBLE_EQ(t.size().x, width_of("\ubb38\uc7a5\uc785\ub2c8\ub2e4")) << "the second word moved down whole";
+}
+
 TEST_F(TextTest, EllipsisCutsALineToTheWidth) {
     TextLayout t;
     t.set_font(pixel);

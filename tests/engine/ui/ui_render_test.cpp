@@ -5,6 +5,7 @@
 #include "engine/ui/event_pump.h"
 #include "engine/ui/input_router.h"
 #include "engine/ui/label.h"
+#include "engine/ui/line_edit.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/style_box_flat.h"
 
@@ -76,6 +77,50 @@ TEST_F(RenderTest, ButtonFontColourFollowsTheState) {
     b->set_disabled(true);
     Image img = frame();
     EXPECT_EQ(count(img, Color(1, 1, 0)), 0);
+}
+
+// Where the lit pixels of one colour begin and end across the frame's columns.
+std::pair<int, int> ink_columns(const Image& img, Color c) {
+    int x0 = img.width(), x1 = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (near_color(img.get_pixel(x, y), c)) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+            }
+    return {x0, x1};
+}
+
+TEST_F(RenderTest, ACentredFieldShowsItsTextAndPlaceholderInTheMiddle) {
+    for (const char* text : {"AB", ""}) {
+        SCOPED_TRACE(*text ? "text" : "placeholder");
+        auto* e = tree.root()->make_child<LineEdit>();
+        e->set_rect(Rect2(20, 10, 200, 40));
+        e->add_theme_stylebox_override("normal", StyleBoxEmpty::make());
+        e->add_theme_color_override("font_color", Color(1, 1, 0));
+        e->add_theme_color_override("font_placeholder_color", Color(1, 1, 0));
+        e->set_placeholder("Striker");
+        e->set_text(text);
+        e->set_alignment(HAlign::Center);
+        auto [x0, x1] = ink_columns(frame(), Color(1, 1, 0));
+        ASSERT_LT(x0, x1);
+        EXPECT_NEAR(x0 - 20, 220 - 1 - x1, 5.0) << "as much room left as right (the caret keeps 2 px)";
+        e->queue_free();
+        tree.step(0.0);
+    }
+}
+
+TEST_F(RenderTest, AButtonTextTooWideEndsInAnEllipsisInsideTheButton) {
+    auto* b = tree.root()->make_child<Button>("A text far too long for this button");
+    b->set_ellipsis(true);
+    b->set_rect(Rect2(10, 10, 120, 30));
+    b->add_theme_stylebox_override("normal", StyleBoxEmpty::make());
+    b->add_theme_color_override("font_color", Color(1, 1, 0));
+    EXPECT_LE(b->get_combined_minimum_size().x, 120.0) << "the text does not widen it";
+    auto [x0, x1] = ink_columns(frame(), Color(1, 1, 0));
+    ASSERT_LT(x0, x1);
+    EXPECT_GE(x0, 10);
+    EXPECT_LT(x1, 130);
 }
 
 TEST_F(RenderTest, ClipContentsCutsChildren) {
