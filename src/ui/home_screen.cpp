@@ -110,14 +110,14 @@ void HomeScreen::build() {
         Record ev = progress->weekly_event();
         std::string desc = tr(get_str(ev, "desc"));
         if (!desc.empty() && desc.back() == '.') desc.pop_back();
-        std::string text = format("%s: %s  (%s left)", tr(get_str(ev, "name")), desc,
-                                  Progress::duration_text(get_int(ev, "ends_in")));
-        Button* banner = button(text, UiTheme::PANEL, 8);
+        std::string name = tr(get_str(ev, "name")), left = tr(Progress::duration_text(get_int(ev, "ends_in")));
+        Button* banner = button("", UiTheme::PANEL, 8);
         banner->set_name("EventBanner");
         banner->set_auto_translate(false);
-        if (auto* theme = singleton<UiTheme>()) banner->add_theme_font_override("font", theme->font_small());
-        banner->set_clip_text(true);
         banner->set_rect(Rect2(16, top + 72, 328, 30));
+        // The description gives way first: the time left always shows.
+        _fit_small(banner, [name, left](const std::string& d) { return format(tr("%s: %s  (%s left)"), name, d, left); },
+                   desc);
         banner->pressed.connect(this, [this] {
             if (main) main->go_to("more", make_nav_args({{"tab", "events"}}));
         });
@@ -245,36 +245,50 @@ void HomeScreen::_build_next() {
     auto* gd = singleton<GameData>();
     auto* progress = singleton<Progress>();
     auto* missions = singleton<Missions>();
-    std::string text;
+    std::string head, part, tail;  // part is cut first when the line is too long
     std::function<void()> act;
     if (gd && !gd->tutorial_done()) {
         int done = 0;
         for (int i = 1; i <= 3; ++i)
             if (progress && progress->is_cleared(format("tut_%d", i))) ++done;
         int next = std::min(done + 1, 3);
-        text = format(tr("NEXT: Continue training (%d/3)"), next);
+        part = format(tr("NEXT: Continue training (%d/3)"), next);
         act = [this, next] {
             if (main && singleton<GameData>()) main->start_quest(singleton<GameData>()->tutorial_quest(next));
         };
     } else if (missions) {
         Record m = missions->next_beginner();
         if (!m.empty()) {
-            text = tr("NEXT: ") + tr(get_str(m, "name"));
-            if (get_int(m, "progress") >= get_int(m, "goal")) text += tr("  (claim!)");
+            head = tr("NEXT: ");
+            part = tr(get_str(m, "name"));
+            if (get_int(m, "progress") >= get_int(m, "goal")) tail = tr("  (claim!)");
             act = [this] {
                 if (main) main->go_to("more", make_nav_args({{"tab", "missions"}}));
             };
         }
     }
-    if (text.empty()) return;
-    Button* next = button(text, UiTheme::PANEL_HI, 8);
+    if (head.empty() && part.empty()) return;
+    Button* next = button("", UiTheme::PANEL_HI, 8);
     next->set_name("Next");
     next->set_auto_translate(false);
-    if (auto* theme = singleton<UiTheme>()) next->add_theme_font_override("font", theme->font_small());
-    next->set_clip_text(true);
     next->set_rect(Rect2(30, H - 72 - 36, 300, 26));
+    // The mission's name gives way first: "(claim!)" always shows.
+    _fit_small(next, [head, tail](const std::string& part) { return head + part + tail; }, part);
     next->pressed.connect(this, act);
     _next_btn = NodeRef<Button>(next);
+}
+
+void HomeScreen::_fit_small(Button* b, const std::function<std::string(const std::string&)>& compose,
+                            const std::string& part) {
+    auto* theme = singleton<UiTheme>();
+    if (!theme) {
+        b->set_text(compose(part));
+        return;
+    }
+    b->add_theme_font_override("font", theme->font_small());
+    double room = b->get_theme_stylebox("normal")->content_rect(Rect2(Vec2(), b->size())).size.x;
+    b->set_text(fit_keeping_tail(compose, part, theme->font_small(), 8, room));
+    b->set_ellipsis(true);  // a tail too long on its own is cut at the end
 }
 
 void HomeScreen::_build_dock() {

@@ -67,6 +67,8 @@ private:
     void _build_arena_row();
     void _build_next();
     void _build_dock();
+    // Sets a small-font button's text to compose(part), part cut first so the text fits.
+    void _fit_small(Button* b, const std::function<std::string(const std::string&)>& compose, const std::string& part);
     Task<> _update_check();
     Task<> _hold_gear(uint64_t press);
     Task<> _show_login(Record bonus);

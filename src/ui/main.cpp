@@ -14,8 +14,10 @@
 #include "services/save_game.h"
 #include "services/sfx.h"
 #include "services/singleton.h"
+#include "services/layout.h"
 #include "services/ui_theme.h"
 #include "ui/coming_soon_screen.h"
+#include "ui/screen.h"
 
 namespace vt {
 
@@ -50,8 +52,20 @@ const char* Main::dev_mode_from(const Args& args, const std::string& autotest_en
     return nullptr;
 }
 
+void Main::_relayout() {
+    auto* screen = dynamic_cast<Screen*>(_screen.get());
+    auto* layout = singleton<Layout>();
+    if (!screen || _screen_name.empty() || !layout) return;
+    if (screen->H == layout->safe_height() && screen->T == layout->safe_top()) return;
+    log_info("window resized: laying \"%s\" out again", _screen_name.c_str());
+    go_to(_screen_name, _screen_args);
+}
+
 void Main::_ready() {
-    if (Window* window = Window::current()) window->set_clear_color(UiTheme::BG);
+    if (Window* window = Window::current()) {
+        window->set_clear_color(UiTheme::BG);
+        window->resized.connect(this, [this] { _relayout(); });
+    }
     auto* save = singleton<SaveGame>();
     double speed = speed_from(user_args());
     if (speed > 0.0) {
@@ -97,6 +111,8 @@ void Main::go_to(const std::string& name, NavArgs args) {
     if (Node* old = _screen.get()) old->queue_free();  // freed at the frame's end: its step may finish
     _screen.reset();
     if (tree()) tree()->set_paused(false);  // every change of screen ends a pause, whoever set it
+    _screen_name = name;
+    _screen_args = args;
     std::unique_ptr<Node> screen = _build(name, args);
     log_debug("goto %s", name.c_str());
     _screen = NodeRef<Node>(screen.get());
@@ -163,6 +179,8 @@ void Main::start_coop(const Record& q, const Record& party, const Record& info, 
 }
 
 void Main::_open_battle(const BattleSetup& setup, Finished finished) {
+    _screen_name.clear();
+    _screen_args.reset();
     if (Node* old = _screen.get()) old->queue_free();
     _screen.reset();
     if (tree()) tree()->set_paused(false);

@@ -153,6 +153,9 @@ public:
     NodeRef<Node> _screen;
 
 private:
+    // The window changed size: a screen built for another height is built again (screens place
+    // their elements for one height); a battle keeps its own layout.
+    void _relayout();
     std::unique_ptr<Node> _build(const std::string& name, const NavArgs& args);
     // The coming-soon screen titled with name, for a name no factory builds.
     std::unique_ptr<Node> _coming_soon_for(const std::string& name, const NavArgs& args);
@@ -162,6 +165,8 @@ private:
     ScreenFactory _coming_soon;
     std::map<std::string, ModeFactory> _modes;
     std::string _dev_mode;
+    std::string _screen_name;  // the registry name of the current screen, "" during a battle
+    NavArgs _screen_args;
     BattleFactory _battle_factory;
 };
 

@@ -106,6 +106,7 @@ void OnboardScreen::_name_step() {
     field->set_placeholder(DEFAULT_NAME);
     field->set_max_length(NAME_LIMIT);
     field->add_theme_font_size_override("font_size", 24);
+    field->set_alignment(HAlign::Center);
     field->set_rect(Rect2(40, y + 80, 280, 52));
     _name = NodeRef<LineEdit>(field);
     bind_submit(field, [this] { _submit_name(); }, "Continue");
@@ -135,18 +136,21 @@ void OnboardScreen::_starter_step() {
     _pick = -1;
     double y = 70 + mid;
     _centred("CHOOSE YOUR PARTNER", y, 8, UiTheme::GOLD, true);
-    _centred("Your first monster. Each one plays differently; you'll meet the others later.", y + 20, 16, UiTheme::MUTED);
+    Label* sub = _centred("Your first monster. Each one plays differently; you'll meet the others later.", y + 20, 16,
+                          UiTheme::MUTED);
+    // The cards start under the subtitle's last line with room for the selected one's lift.
+    double cards_y = std::max(y + 80, sub->position().y + sub->size().y + StarterCard::LIFT + 4);
     const double w = 104, gap = 10, x0 = (360 - 3 * w - 2 * gap) * 0.5;
     for (size_t i = 0; i < GameData::STARTERS.size(); ++i) {
         auto* c = _layer->make_child<StarterCard>(GameData::STARTERS[i]);
         c->set_name(format("Card%d", static_cast<int>(i)));
-        c->set_rect(Rect2(x0 + i * (w + gap), y + 80, w, 190));
+        c->set_rect(Rect2(x0 + i * (w + gap), cards_y, w, 190));
         int idx = static_cast<int>(i);
         c->tapped.connect(this, [this, idx] { _select(idx); });
         _cards.emplace_back(c);
     }
-    Label* detail = _centred("Tap a monster to learn about it.", y + 290, 16, UiTheme::TEXT);
-    detail->set_size(Vec2(320, 110));
+    Label* detail = _centred("Tap a monster to learn about it.", cards_y + 210, 16, UiTheme::TEXT);
+    detail->set_size(Vec2(320, std::max(40.0, H - 100 - (cards_y + 210))));
     detail->set_vertical_alignment(VAlign::Top);
     _detail = NodeRef<Label>(detail);
     Button* go = button("Choose", UiTheme::ACCENT, 16, _layer.get());

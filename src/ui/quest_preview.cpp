@@ -213,11 +213,17 @@ void QuestScreen::_helper_detail(Control* box, const Record& h) {
     }
     y += 18;
     auto combo_row = [&](const char* heading, const Record& combo) {
-        std::string text = gd->combo_text(get_str(combo, "type"));
+        // Translated whole (the tables hold the whole text), then split at its first colon.
+        std::string text = tr(gd->combo_text(get_str(combo, "type")));
         if (text.empty()) return;
-        size_t colon = text.find(':');
+        size_t colon = text.find(':'), wide = text.find("\uff1a");
+        size_t mark = 1;
+        if (wide != std::string::npos && (colon == std::string::npos || wide < colon)) {
+            colon = wide;
+            mark = std::string("\uff1a").size();
+        }
         std::string name = to_upper(colon == std::string::npos ? text : text.substr(0, colon));
-        std::string rest = colon == std::string::npos ? "" : trim(text.substr(colon + 1));
+        std::string rest = colon == std::string::npos ? "" : trim(text.substr(colon + mark));
         if (!rest.empty()) rest[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
         Label* l = add_label(box, tr(heading) + name + (rest.empty() ? "" : "\n" + rest), Rect2(0, y, w, 14), 8,
                              UiTheme::GOLD, true, true);

@@ -355,7 +355,7 @@ Button* QuestScreen::_quest_row(const Record& q) {
         if (by_press) _suppress_press = true;
         _difficulty_info(quest, at);
     });
-    skulls->released.connect(this, [this](bool) { hide_info(); });
+    skulls->released.connect(this, [this](bool by_press) { _card_released(by_press); });
 
     // Info line: tag, stamina, cost and battles, in the widest form that fits.
     double x = 128, room = 174;
@@ -434,7 +434,7 @@ Button* QuestScreen::_quest_row(const Record& q) {
             if (by_press) _suppress_press = true;
             _hazard_info(shown[static_cast<size_t>(i)], at);
         });
-        icons->released.connect(this, [this](bool) { hide_info(); });
+        icons->released.connect(this, [this](bool by_press) { _card_released(by_press); });
         if (open)
             if (auto* coach = singleton<Coach>(); coach && !coach->seen("hazard_icons"))
                 call_deferred([] {
@@ -449,6 +449,13 @@ Button* QuestScreen::_quest_row(const Record& q) {
         spawn(_start(quest));
     });
     return row;
+}
+
+void QuestScreen::_card_released(bool by_press) {
+    hide_info();
+    // The row takes this same release as its press (and skips it) unless it is locked or the
+    // finger left it: then nothing is held back for the next tap.
+    if (by_press) call_deferred([this] { _suppress_press = false; });
 }
 
 void QuestScreen::_difficulty_info(const Record& q, Vec2 at) {

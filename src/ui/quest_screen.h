@@ -68,6 +68,8 @@ private:
     Button* _quest_row(const Record& q);
     void _region_list();
     void _difficulty_info(const Record& q, Vec2 at);
+    // A card's finger let go: hide it, and hold back only the press this release makes.
+    void _card_released(bool by_press);
     void _hazard_info(const std::string& kind, Vec2 at);
     std::vector<Record> _quests(const std::string& kind) const;
     Control* _add_entry(Control* entry, double h);

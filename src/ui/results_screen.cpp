@@ -115,6 +115,10 @@ void ResultsScreen::build() {
     _quest = get_map(*args, "quest");
     _result = get_map(*args, "result");
     _rewards = get_map(*args, "rewards");
+    // Built again for a new window size: what happens once (score, sounds, toasts, the ally's
+    // reveal, the celebration) has happened.
+    _again = get_bool(*args, "shown");
+    (*args)["shown"] = true;
     bool win = get_bool(_result, "win");
     if (auto* sfx = singleton<Sfx>()) sfx->bgm(win ? "victory" : "title");
     top_bar();
@@ -169,7 +173,7 @@ void ResultsScreen::build() {
         return;
     }
     _build_buttons(buttons_y);
-    if (!win) return;
+    if (!win || _again) return;
     if (kind != "stadium" && !user_args().has("--autotest")) {
         Record detail = {{"turns", as_int(_result, "turns")}, {"hits", as_int(_result, "max_hits")}};
         if (auto* net = singleton<Net>()) net->spawn(online_step(board_name(_quest), board_score(_result), detail, _rank_tag));
@@ -217,6 +221,7 @@ double ResultsScreen::_build_rewards(double top, double bottom) {
     }
     if (i > 0) y += 66;
     content->set_custom_minimum_size(Vec2(300, y));
+    if (_again) return y;
     if (as_int(_rewards, "rank_ups") > 0) sound("levelup", 1.0);
     Record unlocked = get_list(_rewards, "unlocked");
     if (!unlocked.empty()) spawn(_unlock_toasts(unlocked));
@@ -288,7 +293,7 @@ void ResultsScreen::_build_tutorial_button(double y) {
                                         "star", "Let's go!"));
         }
     });
-    if (!win) return;
+    if (!win || _again) return;
     std::string joined = get_str(_rewards, "joined");
     if (!joined.empty()) spawn(_tutorial_sequence(joined));
     spawn(_celebrate_times(3, 0.2, 0.2));

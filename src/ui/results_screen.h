@@ -57,6 +57,7 @@ private:
     Task<> _ally_reveal(std::string form);
 
     Record _quest, _result, _rewards;
+    bool _again = false;  // built before, for another window size
     NodeRef<Label> _rank_tag;
     NodeRef<Button> _left, _right, _tutorial;
     NodeRef<Node2D> _fx_layer;

@@ -10,6 +10,8 @@
 #include "engine/platform/os.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/tween.h"
+#include "engine/text/font.h"
+#include "engine/text/text_layout.h"
 #include "engine/ui/base_button.h"
 #include "engine/ui/button.h"
 #include "engine/ui/color_rect.h"
@@ -84,7 +86,51 @@ Control* Screen::add_dim(double opacity, int z) {
     dim->set_rect(display_rect());
     dim->set_z_index(z);
     dim->set_mouse_filter(MouseFilter::Stop);
+    _dims.emplace_back(dim);
     return dim;
+}
+
+std::string Screen::fit_keeping_tail(const std::function<std::string(const std::string&)>& compose,
+                                     const std::string& part, const std::shared_ptr<Font>& font, int size,
+                                     double width) {
+    std::string whole = compose(part);
+    if (!font) return whole;
+    TextLayout measure;
+    measure.set_font(font);
+    measure.set_size(size);
+    auto fits = [&](const std::string& s) {
+        measure.set_text(s);
+        return measure.size().x <= width;
+    };
+    if (fits(whole)) return whole;
+    const char* mark = font->resolve(0x2026)->has_glyph(0x2026) ? "\u2026" : "...";
+    std::vector<std::string> chars = utf8_chars(part);
+    auto cut = [&](size_t n) {
+        std::string s;
+        for (size_t i = 0; i < n; ++i) s += chars[i];
+        while (!s.empty() && s.back() == ' ') s.pop_back();
+        return compose(s + mark);
+    };
+    size_t lo = 0, hi = chars.size();  // the longest cut that fits, by halves
+    while (lo < hi) {
+        size_t m = (lo + hi + 1) / 2;
+        if (fits(cut(m))) lo = m;
+        else hi = m - 1;
+    }
+    return cut(lo);
+}
+
+std::string Screen::shown_reward(const std::string& text) {
+    std::vector<std::string> parts;
+    for (const auto& p : split(text, ", "))
+        if (!p.empty()) parts.push_back(tr(p));
+    return join(parts, ", ");
+}
+
+bool Screen::modal_open() const {
+    for (const auto& d : _dims)
+        if (Control* c = d.get(); c && !c->is_queued_for_deletion()) return true;
+    return false;
 }
 
 void Screen::_ready() {
@@ -474,7 +520,9 @@ void Screen::submit_field(LineEdit* field) {
 void Screen::_input(InputEvent& e) {
     if (!e.is_pointer()) return;
     auto* coach = singleton<Coach>();
-    bool enabled = _back_btn && is_visible_in_tree() && !(coach && coach->is_showing()) && tree() && !tree()->paused();
+    // A sheet, question or pop-up of the screen's own is answered first: no going back behind it.
+    bool enabled = _back_btn && is_visible_in_tree() && !(coach && coach->is_showing()) && tree() && !tree()->paused() &&
+                   !modal_open();
     if (!enabled) {
         if (_swiping) _end_swipe_slide();
         _edge = _swiping = false;

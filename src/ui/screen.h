@@ -86,6 +86,11 @@ public:
                             Color color = UiTheme::TEXT, bool small = false, bool wrap = false);
     static TextureRect* add_icon(Control* parent, const TextureRegion& tex, Rect2 rect);
     static void sound(std::string_view name, double volume = 1.0);
+    // compose(part), with part cut short and ended with an ellipsis until the whole text fits width
+    // in font at size: what compose puts after part (a time left, a "(claim!)") always shows.
+    static std::string fit_keeping_tail(const std::function<std::string(const std::string&)>& compose,
+                                        const std::string& part, const std::shared_ptr<Font>& font, int size,
+                                        double width);
 
     Control* top_bar(bool show_back = false, const std::string& title = "");
     void refresh_top();
@@ -113,6 +118,9 @@ public:
     // Waits until the calendar is closed.
     Task<> login_calendar(Record info);
     static std::string _duration(int64_t seconds);
+    // A reward text ("20 gems, 500 gold") in the player's language, part by part (the tables hold
+    // "%d gems", not every sum).
+    static std::string shown_reward(const std::string& text);
 
     // What the kit built, for screens and tests.
     Button* back_button() const { return _back_btn.get(); }
@@ -129,8 +137,10 @@ public:
 
     // The whole display, in screen coordinates (y from -T).
     Rect2 display_rect() const;
-    // A dim over the whole display that stops pointer input.
+    // A dim over the whole display that stops pointer input; while one stands, the screen is modal.
     Control* add_dim(double opacity, int z);
+    // Whether a dim of the screen's own (a sheet, question or pop-up) is open.
+    bool modal_open() const;
 
     void _ready() override;
     void _process(double delta) override;
@@ -158,6 +168,7 @@ private:
     NodeRef<Label> _chevron;
     NodeRef<KeyboardBar> _kb_bar;
     NodeRef<Control> _info_card;
+    std::vector<NodeRef<Control>> _dims;
     std::vector<Binding> _bindings;
     std::map<std::string, NodeRef<Control>> _new_badges;
 };

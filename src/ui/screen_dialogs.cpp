@@ -242,14 +242,14 @@ Task<> Screen::login_calendar(Record info) {
     std::string mline;
     Color mcolor = UiTheme::MUTED;
     if (milestone.is_object() && !milestone.empty()) {
-        mline = format(tr("%d days! Bonus: %s"), static_cast<int>(total), missions ? missions->reward_text(milestone) : "");
+        mline = format(tr("%d days! Bonus: %s"), static_cast<int>(total), missions ? shown_reward(missions->reward_text(milestone)) : "");
         mcolor = UiTheme::GOOD;
     } else {
         Record next = Missions::next_login_milestone(total);
         if (next.is_array() && next.size() == 2) {
             int64_t at = to_int(next[0]);
             mline = format(tr("Log in %d days total for %s (%d to go)"), static_cast<int>(at),
-                           missions ? missions->reward_text(next[1]) : "", static_cast<int>(at - total));
+                           missions ? shown_reward(missions->reward_text(next[1])) : "", static_cast<int>(at - total));
         }
     }
     if (!mline.empty()) {

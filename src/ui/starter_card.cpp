@@ -10,6 +10,15 @@
 
 namespace vt {
 
+std::vector<std::string> StarterCard::name_lines() const {
+    auto* gd = singleton<GameData>();
+    std::string name = tr(gd ? get_str(gd->form(info.form), "name", info.form) : info.form);
+    std::vector<std::string> lines;
+    for (auto& word : split(name, " "))
+        if (!word.empty()) lines.push_back(word);
+    return lines;
+}
+
 void StarterCard::_gui_input(InputEvent& e) {
     if (!e.is_press()) return;
     accept_event();
@@ -30,7 +39,7 @@ void StarterCard::_draw(Canvas& canvas) {
     auto* gd = singleton<GameData>();
     const Record& f = gd ? gd->form(info.form) : Record();
     Color el = GameData::element_color(get_str(f, "element"));
-    double lift = selected ? -6.0 : 0.0;
+    double lift = selected ? -LIFT : 0.0;
     Rect2 r(0, lift, size().x, size().y);
     canvas.draw_rect(r, UiTheme::INK);
     canvas.draw_rect(Rect2(2, lift + 2, r.size.x - 4, r.size.y - 4), el.darkened(selected ? 0.35 : 0.6));
@@ -44,8 +53,8 @@ void StarterCard::_draw(Canvas& canvas) {
         if (frame) canvas.draw_texture_rect(frame, Rect2((r.size.x - 80) * 0.5, lift + 8 + bob, 80, 80));
     }
     double y = lift + 92;
-    for (const auto& word : split(get_str(f, "name", info.form), " ")) {
-        _text(canvas, tr(word), y, 16, UiTheme::TEXT, false);
+    for (const auto& line : name_lines()) {
+        _text(canvas, line, y, 16, UiTheme::TEXT, false);
         y += 16;
     }
     _text(canvas, to_upper(tr(get_str(f, "element"))), y + 4, 8, el.lightened(0.4), true);

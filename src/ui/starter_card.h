@@ -11,10 +11,16 @@ namespace vt {
 
 class StarterCard : public Control {
 public:
+    static constexpr double LIFT = 6.0;  // how far the selected card stands up
+
     explicit StarterCard(const GameData::Starter& info) : Control("StarterCard"), info(info) {}
     GameData::Starter info;
     bool selected = false;
     Signal<> tapped;
+
+    // The name as the card shows it, a word a line: the whole name translated, then split at its
+    // spaces (a table knows "Ripple Cadet", not "Ripple" and "Cadet" alone).
+    std::vector<std::string> name_lines() const;
 
     void _process(double delta) override { _t += delta; }
     void _gui_input(InputEvent& event) override;

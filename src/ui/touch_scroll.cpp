@@ -6,6 +6,7 @@
 #include "engine/core/clock.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/base_button.h"
+#include "engine/ui/input_router.h"
 #include "ui/screen.h"
 
 namespace vt {
@@ -40,6 +41,10 @@ void TouchScroll::_input(InputEvent& e) {
     if (!e.is_pointer() || !is_visible_in_tree()) return;
     if (e.is_press()) {
         if (!global_rect().has_point(e.position) || e.position.x <= Screen::EDGE) return;
+        // A pop-up standing over the list takes its own drags.
+        InputRouter* router = InputRouter::current();
+        Control* top = router ? router->control_at(e.position) : nullptr;
+        if (router && top != this && !is_ancestor_of(top)) return;
         _pressing = true;
         _dragging = false;
         _flinging = false;

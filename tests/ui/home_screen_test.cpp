@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/strings.h"
+#include "engine/text/text_layout.h"
+#include "services/progress.h"
+#include "services/ui_theme.h"
+#include "engine/core/files.h"
+#include "services/coach.h"
 #include "services/missions.h"
 #include "services/save_game.h"
 #include "support/screen_world.h"
@@ -116,6 +121,67 @@ TEST_F(HomeTest, GearTapOpensSettingsAndAHoldOpensTheDeveloperMenu) {
         EXPECT_EQ(dynamic_cast<SettingsScreen*>(main->screen()) != nullptr, !dev) << hold;
     }
     HomeScreen::open_dev_menu = nullptr;
+}
+
+TEST_F(HomeTest, AResizedWindowLaysTheScreenOutAgain) {
+    HomeScreen* h = home();
+    double dock_y = h->find_child("Nav_box") ? static_cast<Control*>(h->find_child("Nav_box"))->position().y : 0;
+    window.set_window_size(360, 800);
+    frame();
+    auto* again = dynamic_cast<HomeScreen*>(main->screen());
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, h) << "built afresh for the new height";
+    EXPECT_DOUBLE_EQ(again->H, 800.0);
+    auto* nav = static_cast<Control*>(again->find_child("Nav_box"));
+    ASSERT_NE(nav, nullptr);
+    EXPECT_DOUBLE_EQ(nav->position().y, dock_y + 160) << "the dock stays on the bottom";
+    window.set_window_size(360, 640);
+    frame();
+}
+
+// On the shipped data, for its fonts: the banner's text is measured as it is drawn.
+class HomeShippedTest : public HomeTest {
+protected:
+    void SetUp() override {
+        ScreenWorld::SetUp();
+        set_data_dir(VANTARO_BUILD_DIR);
+        start_world();
+        singleton<Coach>()->enabled = false;
+    }
+};
+
+TEST_F(HomeShippedTest, EveryWeeklyEventBannerShowsItsTimeLeft) {
+    auto* theme = singleton<UiTheme>();
+    ASSERT_NE(theme, nullptr);
+    if (!theme->font_small()) GTEST_SKIP() << "no fonts in the build";
+    // Every shipped event, and one whose description alone is wider than the banner.
+    Record& events = singleton<Progress>()->WEEKLY_EVENTS;
+    ASSERT_FALSE(events.empty());
+    Record wordy = events[0];
+    wordy["id"] = "wordy";
+    wordy["desc"] = "Every quest of every region pays double gold and double rank experience all week long.";
+    events.push_back(wordy);
+    for (const Record& ev : Record(events)) {
+        std::string id = get_str(ev, "id");
+        SCOPED_TRACE(id);
+        data()["debug_event"] = id;
+        HomeScreen* h = home();
+        auto* banner = dynamic_cast<Button*>(h->find_child("EventBanner"));
+        ASSERT_NE(banner, nullptr);
+        EXPECT_NE(banner->shown_text().find(" left)"), std::string::npos) << banner->shown_text();
+        EXPECT_EQ(banner->shown_text().back(), ')') << banner->shown_text();
+        TextLayout m;
+        m.set_font(theme->font_small());
+        m.set_size(8);
+        m.set_text(banner->shown_text());
+        double room = banner->get_theme_stylebox("normal")->content_rect(Rect2(Vec2(), banner->size())).size.x;
+        EXPECT_LE(m.size().x, room) << "the whole text fits: nothing is clipped: " << banner->shown_text();
+        if (id == "wordy") {
+            EXPECT_TRUE(banner->shown_text().find("...") != std::string::npos ||
+                        banner->shown_text().find("\u2026") != std::string::npos)
+                << "the description was cut: " << banner->shown_text();
+        }
+    }
 }
 
 TEST_F(HomeTest, DockBadgesForTicketsAndMail) {

@@ -3,10 +3,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/strings.h"
 #include "services/coach.h"
+#include "services/game_data.h"
 #include "services/lang.h"
 #include "services/save_game.h"
 #include "support/screen_world.h"
+#include "ui/starter_card.h"
 
 namespace vt {
 namespace {
@@ -60,6 +63,45 @@ TEST_F(OnboardTest, BlankNamesBecomeStrikerAndEnterSubmits) {
     frame();
     EXPECT_EQ(s->step(), "starter");
     EXPECT_EQ(get_str(get_ref(saved(), "player"), "name"), "Mika");
+}
+
+TEST_F(OnboardTest, StarterCardsShowTheWholeNameTranslatedAndStandUnderTheSubtitle) {
+    const std::string subtitle = "Your first monster. Each one plays differently; you'll meet the others later.";
+    struct Case {
+        const char* lang;
+        const char* subtitle;  // its translation ("" for none)
+        bool one_line;         // the name on one line (no spaces in the translation)
+    };
+    const Case cases[] = {
+        {"en", "", false},
+        {"zh", "\u4f60\u7684\u7b2c\u4e00\u53ea\u602a\u517d\u3002\u6bcf\u4e00\u53ea\u7684\u6253\u6cd5\u90fd\u4e0d\u540c\uff0c"
+               "\u5176\u4ed6\u7684\u4f19\u4f34\u4f60\u4ee5\u540e\u4f1a\u9047\u5230\u3002\u6162\u6162\u6311\u9009\uff0c"
+               "\u4e0d\u7528\u7740\u6025\uff0c\u6bcf\u4e00\u79cd\u9009\u62e9\u90fd\u6709\u8da3\u3002", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        singleton<Lang>()->apply(c.lang, false);
+        std::string form = GameData::STARTERS[0].form;
+        std::string name = get_str(singleton<GameData>()->form(form), "name");
+        if (auto t = singleton<Lang>()->translation()) {
+            t->add_pair(name, "\u6d9f\u6f2a\u89c1\u4e60\u751f");
+            t->add_pair(subtitle, c.subtitle);
+        }
+        OnboardScreen* s = onboard();
+        s->_starter_step();
+        frame();
+        std::vector<std::string> lines = s->card(0)->name_lines();
+        if (c.one_line) EXPECT_EQ(lines, std::vector<std::string>{"\u6d9f\u6f2a\u89c1\u4e60\u751f"});
+        else EXPECT_EQ(lines, split(name, " "));
+        Label* sub = nullptr;
+        for (const auto& ch : s->find_child("Steps")->children())
+            if (auto* l = dynamic_cast<Label*>(ch.get()); l && l->text() == subtitle) sub = l;
+        ASSERT_NE(sub, nullptr);
+        double bottom = sub->position().y + std::ceil(sub->text_size().y);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_GE(s->card(i)->position().y - StarterCard::LIFT, bottom) << "a lifted card stays under the text";
+    }
+    singleton<Lang>()->apply("en", false);
 }
 
 TEST_F(OnboardTest, ChooseWaitsForATapAndLookAgainKeepsTheSelection) {

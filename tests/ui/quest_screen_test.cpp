@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "services/coach.h"
+#include "services/game_data.h"
+#include "services/lang.h"
 #include "services/save_game.h"
 #include "services/ui_theme.h"
 #include "support/screen_world.h"
@@ -118,6 +120,25 @@ TEST_F(QuestTest, TheStatusLineFollowsTheClearedRecord) {
     }
 }
 
+TEST_F(QuestTest, TheHelperDetailTranslatesTheWholeComboTextBeforeSplittingIt) {
+    QuestScreen* s = quests();
+    std::string combo = singleton<GameData>()->combo_text("blast");
+    ASSERT_NE(combo.find(':'), std::string::npos) << combo;
+    singleton<Lang>()->apply("zh", false);
+    singleton<Lang>()->translation()->add_pair(combo, "\u7206\u88c2\uff1a\u70b8\u5f00\u5468\u56f4");
+    auto* box = s->make_child<Control>("Detail");
+    box->set_rect(Rect2(20, 100, 300, 200));
+    s->_helper_detail(box, Record{{"form", "slime_fire_1"}, {"level", 5}, {"plus", Record::object()}});
+    bool found = false;
+    for (const auto& c : box->children())
+        if (auto* l = dynamic_cast<Label*>(c.get()); l && l->text().find("COMBO") != std::string::npos) {
+            EXPECT_EQ(l->text(), "BUMP COMBO: \u7206\u88c2\n\u70b8\u5f00\u5468\u56f4");
+            found = true;
+        }
+    EXPECT_TRUE(found);
+    singleton<Lang>()->apply("en", false);
+}
+
 TEST_F(QuestTest, TheSheetGoesBackWithNothingSpentOrStartsWithTheHelper) {
     QuestScreen* s = quests({{"region", "verdant"}, {"kind", "story"}});
     Button* row = s->row("story_verdant_1_normal");
@@ -159,6 +180,30 @@ TEST_F(QuestTest, ShortStaminaOffersARefillForFiveGems) {
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(get_int(data(), "gems"), 2);
     EXPECT_EQ(save().stamina(), 1 + save().max_stamina() - 3);
+}
+
+TEST_F(QuestTest, ALongPressOnALockedRowHoldsBackNoLaterTap) {
+    Holdable::touch_override = 1;
+    QuestScreen* s = quests({{"region", "verdant"}, {"kind", "story"}});
+    Button* locked = s->row("story_verdant_5_normal");
+    ASSERT_NE(locked, nullptr);
+    ASSERT_TRUE(locked->is_disabled());
+    for (const char* part : {"QuestSkulls", "HazardIcons"}) {
+        SCOPED_TRACE(part);
+        auto* held = dynamic_cast<Control*>(locked->find_child(part));
+        ASSERT_NE(held, nullptr);
+        Vec2 p = held->global_rect().position + Vec2(6, 6);
+        press(p);
+        run(0.5);
+        EXPECT_NE(s->info_card(), nullptr);
+        release(p);
+        run(0.1);
+        EXPECT_EQ(s->info_card(), nullptr);
+    }
+    tap(s->row("story_verdant_1_normal")->global_rect().center());
+    frame();
+    EXPECT_NE(s->find_child("QuestSheet"), nullptr) << "the next tap on an open row opens it";
+    Holdable::touch_override = -1;
 }
 
 TEST_F(QuestTest, ALongPressShowsTheCardAndItsReleaseStartsNothing) {

@@ -6,6 +6,7 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/button.h"
 #include "services/coach.h"
+#include "services/lang.h"
 #include "services/layout.h"
 #include "services/missions.h"
 #include "services/progress.h"
@@ -133,6 +134,33 @@ TEST_F(ScreenTest, EdgeSwipeDoesNothingWithoutBackButtonUnderCoachOrPaused) {
         if (which == 1) singleton<Coach>()->press_button();
         tree->set_paused(false);
     }
+}
+
+TEST_F(ScreenTest, EdgeSwipeWaitsUntilTheScreensOwnQuestionIsAnswered) {
+    ProbeScreen* s = probe();
+    run(0.3);
+    auto ask = [](Screen* screen) -> Task<> {
+        std::vector<Screen::Option> options = {{"Keep", UiTheme::PANEL_HI}, {"Sell", UiTheme::BAD}};
+        co_await screen->confirm("Sell?", options);
+    };
+    auto swipe = [this] {
+        press(Vec2(8, 300));
+        move(Vec2(8, 300), Vec2(24, 302));
+        move(Vec2(24, 302), Vec2(110, 302));
+        release(Vec2(110, 302));
+        frame();
+    };
+    s->spawn(ask(s));
+    frame();
+    swipe();
+    EXPECT_EQ(main->screen(), s) << "no going back behind the question";
+    EXPECT_DOUBLE_EQ(s->position().x, 0.0);
+    EXPECT_FALSE(s->swiping());
+    tap(dynamic_cast<Button*>(s->find_child("Option0"))->global_rect().center());
+    frame();
+    ASSERT_FALSE(s->modal_open());
+    swipe();
+    EXPECT_NE(main->screen(), s) << "answered: the swipe goes back again";
 }
 
 TEST_F(ScreenTest, ConfirmAnswersThePressedOptionAndAFreedScreenIsNeverResumed) {
@@ -293,6 +321,49 @@ TEST_F(ScreenTest, LoginCalendarCollectsBothMailsAndAFreedScreenIsNeverResumed) 
     main->go_to("probe");
     run(0.3);
     EXPECT_FALSE(closed);
+}
+
+// Both milestone lines of the calendar (reached today, and the next one) show their reward in the
+// player's language.
+TEST_F(ScreenTest, LoginCalendarMilestonesNameTheirRewardTranslated) {
+    struct Case {
+        const char* what;
+        Record info;
+    };
+    const Case cases[] = {
+        {"reached today", {{"day", 2}, {"milestone", {{"gems", 20}}}, {"title", "Login bonus day 3"}}},
+        {"the next one", {{"day", 2}, {"milestone", Record::object()}, {"title", "Login bonus day 3"}}},
+    };
+    data()["login"] = {{"total", 10}, {"streak", 3}};
+    singleton<Lang>()->apply("zh", false);
+    auto t = singleton<Lang>()->translation();
+    t->add_pair("%d gems", "%d\u5b9d\u77f3");
+    t->add_pair("%d gold", "%d\u91d1\u5e01");
+    t->add_pair("%d stamina", "%d\u4f53\u529b");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProbeScreen* s = probe();
+        run(0.3);
+        s->spawn(s->login_calendar(c.info));
+        frame();
+        Node* cal = s->find_child("LoginCalendar");
+        ASSERT_NE(cal, nullptr);
+        std::vector<Label*> labels;
+        std::function<void(Node*)> walk = [&](Node* n) {
+            if (auto* l = dynamic_cast<Label*>(n)) labels.push_back(l);
+            for (const auto& ch : n->children()) walk(ch.get());
+        };
+        walk(cal);
+        bool milestone = false;
+        for (Label* l : labels) {
+            EXPECT_EQ(l->shown_text().find(" gems"), std::string::npos) << l->shown_text();
+            EXPECT_EQ(l->shown_text().find(" gold"), std::string::npos) << l->shown_text();
+            milestone = milestone || l->shown_text().find("\u5b9d\u77f3") != std::string::npos ||
+                        l->shown_text().find("\u91d1\u5e01") != std::string::npos || l->shown_text().find("\u4f53\u529b") != std::string::npos;
+        }
+        EXPECT_TRUE(milestone);
+    }
+    singleton<Lang>()->apply("en", false);
 }
 
 TEST_F(ScreenTest, InfoCardStaysOnScreen) {

@@ -67,6 +67,39 @@ TEST_F(TouchScrollTest, EightPixelsIsATapNinePixelsScrollsAndCancelsTheButton) {
     EXPECT_FALSE(list->flinging());
 }
 
+TEST_F(TouchScrollTest, ADragOnAPopUpOverTheListLeavesTheListStill) {
+    auto* popup = main->screen()->make_child<Control>("PopUp");  // stops the pointer, above the list
+    popup->set_rect(Rect2(40, 120, 280, 240));
+    // A slow pull of 100 px from the middle of the list (no fling).
+    auto pull = [this] {
+        Vec2 from(180, 300), to(180, 200);
+        press(from);
+        frame();
+        drag(from, to, 5);
+        run(0.2);
+        release(to);
+        frame();
+    };
+    pull();
+    EXPECT_EQ(list->scroll_vertical(), 0);
+    EXPECT_FALSE(list->dragging());
+    popup->queue_free();
+    frame();
+    pull();
+    EXPECT_GT(list->scroll_vertical(), 0) << "without the pop-up the same drag scrolls";
+}
+
+TEST_F(TouchScrollTest, TheWheelOverADisabledRowStillScrolls) {
+    auto* row = dynamic_cast<Button*>(list->find_child("Content")->children()[0].get());
+    ASSERT_NE(row, nullptr);
+    row->set_disabled(true);
+    Vec2 p = row->global_rect().center();
+    move(p, p);
+    EventPump::push_mouse_wheel(Vec2(0, -1));
+    frame();
+    EXPECT_GT(list->scroll_vertical(), 0);
+}
+
 TEST_F(TouchScrollTest, AFlickFlingsOnDampedAndTheWheelStopsIt) {
     Vec2 p(180, 380);
     press(p);
