@@ -7,6 +7,7 @@
 #include "battle/enemy.h"
 #include "battle/unit.h"
 #include "engine/core/strings.h"
+#include "engine/core/translation.h"
 #include "engine/render/canvas.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/tween.h"
@@ -36,6 +37,7 @@ constexpr double HINT_W = 320.0;
 constexpr double HINT_PAD = 8.0;
 constexpr double DIALOG_BUTTON_H = 30.0;
 constexpr double DIALOG_GAP = 10.0;
+constexpr double TITLE_GAP = 4.0;  // between a dialog's heading and its second line
 
 int wrap6(int i) { return ((i % 6) + 6) % 6; }
 
@@ -475,15 +477,30 @@ Control* BattleHud::_open_dialog(const std::string& title) {
         c.draw_rect(Rect2(Vec2(), s), UiTheme::INK);
         c.draw_rect(Rect2(2, 2, s.x - 4, s.y - 4), UiTheme::PANEL);
     };
-    Label* t = panel->add_child(make_label(title, 10, UiTheme::GOLD));
-    t->set_name("Title");
-    t->set_rect(Rect2(10, 12, 260, 30));
-    t->set_horizontal_alignment(HAlign::Center);
-    t->set_autowrap(true);
-    // The buttons start under the title's wrapped lines (a long quest name takes more than one).
-    double title_h = std::max(12.0, std::ceil(t->text_size().y));
-    t->set_size(Vec2(260, title_h));
-    _dialog_next_y = 12 + title_h + 2 * DIALOG_GAP;
+    // The heading and what follows its first line break (the quest name, the question) are two
+    // labels: a Chinese or Korean heading draws taller than the pixel font's line and would run
+    // into a second line of the same label.
+    std::string shown = tr(title);
+    size_t nl = shown.find('\n');
+    double line_y = 12;
+    auto add_line = [&](const std::string& text, const char* name) {
+        Label* l = panel->add_child(make_label(text, 10, UiTheme::GOLD));
+        l->set_name(name);
+        l->set_auto_translate(false);
+        l->set_rect(Rect2(10, line_y, 260, 30));
+        l->set_horizontal_alignment(HAlign::Center);
+        l->set_autowrap(true);
+        // What comes next starts under this one's wrapped lines (a long quest name takes more than one).
+        double h = std::max(12.0, std::ceil(l->text_size().y));
+        l->set_size(Vec2(260, h));
+        line_y += h;
+    };
+    add_line(shown.substr(0, nl), "Title");
+    if (nl != std::string::npos) {
+        line_y += TITLE_GAP;
+        add_line(shown.substr(nl + 1), "Subtitle");
+    }
+    _dialog_next_y = line_y + 2 * DIALOG_GAP;
     dialog = dim;
     _dialog_choice = -1;
     return panel;

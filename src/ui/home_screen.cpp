@@ -110,6 +110,7 @@ void HomeScreen::build() {
         Record ev = progress->weekly_event();
         std::string desc = tr(get_str(ev, "desc"));
         if (!desc.empty() && desc.back() == '.') desc.pop_back();
+        if (ends_with(desc, "\u3002")) desc.resize(desc.size() - std::string("\u3002").size());  // a Chinese full stop
         std::string name = tr(get_str(ev, "name")), left = tr(Progress::duration_text(get_int(ev, "ends_in")));
         Button* banner = button("", UiTheme::PANEL, 8);
         banner->set_name("EventBanner");
@@ -163,7 +164,7 @@ void HomeScreen::_build_leader() {
     name->set_ellipsis(true);
     add_icon(card, icon("el_" + element), Rect2(W - 14, 8, 16, 16));
     std::string move = get_str(f, "move");
-    Label* lv = add_label(card, format(tr("LV %d  %s"), static_cast<int>(level), to_upper(move.empty() ? "bounce" : move)),
+    Label* lv = add_label(card, format(tr("LV %d  %s"), static_cast<int>(level), tr(to_upper(move.empty() ? "bounce" : move))),
                           Rect2(8, 28, W, 12), 8, UiTheme::GOLD, true);
     lv->set_auto_translate(false);
     Record s = gd ? gd->stats_at(form, level, plus) : Record::object();

@@ -217,12 +217,12 @@ Control* Screen::top_bar(bool show_back, const std::string& title) {
         box->set_mouse_filter(MouseFilter::Ignore);
         auto rank = make_label("RANK 1", 8, UiTheme::GOLD, true);
         rank->set_auto_translate(false);  // filled in translated form by refresh_top
-        rank->set_rect(Rect2(6, 3, 146 - x - 12, 14));
+        rank->set_rect(Rect2(6, 5, 146 - x - 12, 14));  // room above for a taller Chinese or Korean glyph
         rank->set_mouse_filter(MouseFilter::Ignore);
         _top_labels["rank"] = NodeRef<Label>(box->add_child(std::move(rank)));
         auto* exp = box->make_child<ProgressBar>("Exp");
         exp->set_show_percentage(false);
-        exp->set_rect(Rect2(6, 19, 146 - x - 12, 4));
+        exp->set_rect(Rect2(6, 21, 146 - x - 12, 4));
         exp->add_theme_stylebox_override("background", UiTheme::box(UiTheme::INK, UiTheme::INK, 0, 0, 0));
         exp->add_theme_stylebox_override("fill", UiTheme::box(UiTheme::GEM, UiTheme::GEM, 0, 0, 0));
         exp->set_mouse_filter(MouseFilter::Ignore);

@@ -54,8 +54,11 @@ TEST_F(BattleHudDialogs, PauseMenuStacksItsButtonsTenApartUnderTheWholeTitle) {
         battle->quest["name"] = c.quest;
         battle->hud->open_pause();
         ASSERT_TRUE(panel());
-        auto* title = dynamic_cast<Label*>(panel()->find_child("Title", false));
-        ASSERT_TRUE(title);
+        auto* title = dynamic_cast<Label*>(panel()->find_child("Subtitle", false));
+        ASSERT_TRUE(title) << "the quest name under the heading";
+        auto* heading = dynamic_cast<Label*>(panel()->find_child("Title", false));
+        ASSERT_TRUE(heading);
+        EXPECT_GE(title->position().y, heading->position().y + heading->text_size().y) << "the name stands under the heading";
         std::vector<Button*> list = buttons();
         ASSERT_EQ(list.size(), 4u);
         EXPECT_EQ(list[0]->text(), "Resume");

@@ -11,6 +11,7 @@
 #include "battle/battle_views.h"
 #include "services/coach.h"
 #include "services/lang.h"
+#include "services/ui_theme.h"
 
 namespace vt::testing {
 namespace {
@@ -61,6 +62,34 @@ TEST_F(BattleStateCaptures, HudStatesInThreeLanguages) {
         battle->hud->hint("");
         battle->hud->open_pause();
         shoot("pause");
+        // The heading's glyphs and the quest name's never touch: a row without gold lies between.
+        {
+            Control* panel = dynamic_cast<Control*>(battle->hud->dialog->find_child("Panel", false));
+            ASSERT_TRUE(panel);
+            auto* head = dynamic_cast<Label*>(panel->find_child("Title", false));
+            auto* name = dynamic_cast<Label*>(panel->find_child("Subtitle", false));
+            ASSERT_TRUE(head && name);
+            window.draw(tree->root());
+            Image img = window.read_frame();
+            auto gold_row = [&](double y) {
+                for (double x = panel->global_rect().position.x; x < panel->global_rect().end().x; x += 1) {
+                    Vec2 p = window.to_window(Vec2(x, y));
+                    Color c = img.get_pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+                    if (std::abs(c.r - UiTheme::GOLD.r) < 0.08 && std::abs(c.g - UiTheme::GOLD.g) < 0.08 &&
+                        std::abs(c.b - UiTheme::GOLD.b) < 0.08)
+                        return true;
+                }
+                return false;
+            };
+            int runs = 0;
+            bool in = false;
+            for (double y = head->global_rect().position.y - 4; y < name->global_rect().position.y + 14; y += 1) {
+                bool g = gold_row(y);
+                if (g && !in) ++runs;
+                in = g;
+            }
+            EXPECT_GE(runs, 2) << "the heading and the name are apart";
+        }
         if (Control* d = battle->hud->dialog)
             for (auto& c : d->find_child("Panel", false)->children())
                 if (auto* b = dynamic_cast<Button*>(c.get()); b && b->text() == "Resume") b->pressed.emit();

@@ -1,5 +1,5 @@
-// Captures of the shell's screens on the shipped catalog and art, in English and Korean, written
-// to "captures/" of the build folder for a look (the pictures are not compared).
+// Captures of the shell's screens on the shipped catalog and art, in English, Chinese and Korean,
+// written to "captures/" of the build folder for a look (the pictures are not compared).
 #include <gtest/gtest.h>
 
 #include "engine/core/files.h"
@@ -7,6 +7,7 @@
 #include "services/coach.h"
 #include "services/lang.h"
 #include "services/missions.h"
+#include "services/progress.h"
 #include "services/save_game.h"
 #include "support/captures.h"
 #include "support/screen_world.h"
@@ -30,9 +31,9 @@ protected:
     }
 };
 
-TEST_F(ScreenCaptures, ShellScreensInEnglishAndKorean) {
+TEST_F(ScreenCaptures, ShellScreensInThreeLanguages) {
     if (!file_exists(std::string(VANTARO_BUILD_DIR) + "/assets/ui/gear.png")) GTEST_SKIP() << "no generated art";
-    for (const char* lang : {"en", "ko"}) {
+    for (const char* lang : {"en", "zh", "ko"}) {
         singleton<Lang>()->apply(lang, false);
         data()["first_home_done"] = true;
         data()["cleared"] = {{"tut_1", 1}};
@@ -70,11 +71,20 @@ TEST_F(ScreenCaptures, ShellScreensInEnglishAndKorean) {
         shoot("results_win");
         main->go_to("results", make_nav_args({{"quest", quest}, {"result", {{"win", false}, {"turns", 9}, {"damage", 800}}}}));
         shoot("results_loss");
+        Record tut3 = singleton<GameData>()->tutorial_quest(3);
+        Record graduation = {{"exp", 30}, {"gold", 500}, {"gift", Progress::TUTORIAL_GIFT}};
+        main->go_to("results", make_nav_args({{"quest", tut3}, {"result", {{"win", true}, {"turns", 4}}}, {"rewards", graduation}}));
+        shoot("results_graduation");
 
+        // After the tutorial: the NEXT line points at a beginner mission.
         data()["cleared"]["tut_2"] = 1;
         data()["cleared"]["tut_3"] = 1;
+        main->go_to("home");
+        shoot("home_next_mission");
+
         main->go_to("quests");
         shoot("quests_regions");
+        data()["cleared"]["story_verdant_1_normal"] = {{"best_turns", 6}};
         main->go_to("quests", make_nav_args({{"kind", "story"}, {"region", "verdant"}}));
         shoot("quests_verdant");
         auto* qs = static_cast<QuestScreen*>(main->screen());
