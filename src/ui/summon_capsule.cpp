@@ -19,7 +19,7 @@ void SummonCapsule::_draw(Canvas& canvas) {
                              color.with_alpha(0.35), 3.0);
         }
         for (int i = 0; i < 4; ++i) {
-            double r = 26 + 70 * glow * (0.4 + 0.2 * i);
+            double r = (26 + 70 * glow) * (1.0 - 0.12 * i);  // the outer ring at 26 + 70 x glow
             canvas.draw_arc(c, r, 0, 6.2832, 48, color.with_alpha(std::max(0.0, 0.5 - 0.1 * i)), 3.0);
         }
     }
