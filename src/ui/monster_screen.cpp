@@ -290,6 +290,12 @@ void MonsterScreen::_begin(Task<> (MonsterScreen::*step)()) {
     spawn((this->*step)());
 }
 
+Task<> MonsterScreen::_settle() {
+    // The rest of this frame's taps would land on the rebuilt body: they are the same tap repeated.
+    co_await next_frame();
+    _acting = false;
+}
+
 void MonsterScreen::_end_action() {
     _acting = false;
     if (Button* b = _action.get()) b->set_disabled(false);

@@ -129,6 +129,8 @@ private:
     // until the step shows its result (_end_action, or the rebuilt body).
     void _begin(Task<> (MonsterScreen::*step)());
     void _end_action();
+    // Ends an action that rebuilt the body at once, on the next frame.
+    Task<> _settle();
 
     NodeRef<MonsterHero> _hero;
     NodeRef<Button> _lock_btn;

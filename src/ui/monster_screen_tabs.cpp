@@ -243,8 +243,8 @@ void MonsterScreen::_fuse() {
                  get_bool(r, "mega") ? tr("  MEGA!") : std::string()),
           UiTheme::GOLD);
     if (MonsterHero* h = _hero.get()) h->preview_level = -1;
-    _acting = false;
     _refresh();
+    spawn(_settle());
 }
 
 // EVOLVE ---------------------------------------------------------------------------------------
@@ -403,13 +403,13 @@ void MonsterScreen::_equip(int64_t rune_uid) {
     for (const auto& ref : _rune_btns)
         if (Button* b = ref.get()) b->set_disabled(true);
     bool done = eg->equip(uid, rune_uid);
-    _acting = false;
     if (!done) {
         toast("That rune is gone", UiTheme::BAD);
     } else if (rune_uid >= 0) {
         sound("confirm");
     }
     _refresh();
+    spawn(_settle());
 }
 
 }  // namespace vt

@@ -414,6 +414,22 @@ TEST_F(MonsterTest, RuneEquipMovesItAndRemoveFreesIt) {
     EXPECT_EQ(s->body()->find_child("Equipped"), nullptr);
 }
 
+TEST_F(MonsterTest, ADoubleTapOnARuneEquipsItOnce) {
+    data()["cleared"]["story_abyss_trench_5_normal"] = true;
+    int64_t a = add("slime_fire_3", 1);
+    auto* eg = singleton<Endgame>();
+    int64_t first = get_int(eg->add_rune("hp", 0), "uid");
+    for (int i = 0; i < 3; ++i) eg->add_rune("atk", 1);
+    MonsterScreen* s = open(a, "rune");
+    ASSERT_EQ(s->rune_buttons().size(), 4u);
+    Button* b = s->rune_buttons().back().get();
+    ASSERT_EQ(b->name(), format("Rune_%d", static_cast<int>(first)));
+    double_tap(b->global_rect().center());
+    EXPECT_EQ(get_int(save().monster(a), "rune", -1), first);  // not removed, nor swapped, by the repeat
+    EXPECT_EQ(get_int(get_list(saved(), "box")[0], "rune", -1), first);
+    EXPECT_FALSE(s->acting());
+}
+
 TEST_F(MonsterTest, LeavingDuringADialogNeverResumesIt) {
     int64_t target = add("slime_fire_1", 20), copy = add("slime_fire_1", 3);
     MonsterScreen* s = open(target);
