@@ -462,6 +462,8 @@ void Battle::_process(double delta) {
 }
 
 void Battle::_physics_process(double delta) {
+    ++_ticks;
+    _run_landings();
     if (state != State::MOVING) return;
     _events.clear();
     sim.step_into(delta, _events);

@@ -158,6 +158,15 @@ public:
     // Wraps a landing: counted as pending from now until it has run, or until the effect carrying it
     // is dropped without running it (a freed world), so the count always returns to 0.
     std::function<void()> _pending_hit(std::function<void()> land);
+    // Schedules a landing `delay` seconds of battle time from now (at least one tick). Landings run on
+    // the fixed physics tick, in the order they fall due (ties in the order scheduled), never from an
+    // effect's frame-timed end, so where they fall among the shot's own hits does not depend on the
+    // frame rate. The effect that shows the flight is decoration only.
+    void _land_after(double delay, std::function<void()> land);
+    // A combo hit on e that lands `delay` seconds from now if e still lives then; `arrive` runs just
+    // before it (the landing's burst or shake).
+    void _combo_hit_later(double delay, BattleUnit* src, BattleEnemy* e, double power, std::string element,
+                          std::function<void(BattleEnemy&)> arrive = nullptr);
     int pending_hits() const { return _pending_hits; }
     // Waits frame by frame until nothing of the shot is in flight (or the battle ended).
     Task<void> _await_landings();
@@ -232,7 +241,8 @@ public:
     double combo_power_mult(const BattleUnit* ally) const;
     // One combo hit (also strike shots and volleys); element "none" is neutral. Four draws when it
     // deals damage: variance, effect x, effect y, number x.
-    void combo_hit(BattleUnit* src, BattleEnemy* e, double power, const std::string& element, bool weak = false);
+    void combo_hit(BattleUnit* src, BattleEnemy* e, double power, const std::string& element,
+                   bool weak = false);
     void show_combo_name(BattleUnit* ally, const std::string& text, bool sub);
     // Allies whose combo fired this shot.
     const std::vector<BattleUnit*>& triggered() const { return _triggered; }
@@ -287,11 +297,11 @@ public:
     void _coop_send(const Record& msg);
     // Where this battle's co-op messages go; unset: Net's coop_send. (The lock-step tests route them.)
     std::function<void(const Record&)> coop_transport;
-    Record _remote_shot;             // the partner's shot waiting for its turn (null: none)
-    Record _pending_sync;            // a sync not applied at once (null: none)
+    Record _remote_shot;                 // the partner's shot waiting for its turn (null: none)
+    Record _pending_sync;                // a sync not applied at once (null: none)
     std::optional<bool> _host_continue;  // the host's continue decision, kept apart from the sync
-    std::string _shooter;            // who played the shot in flight
-    bool awaiting_host = false;      // a guest's defeat waits for the host's decision
+    std::string _shooter;                // who played the shot in flight
+    bool awaiting_host = false;          // a guest's defeat waits for the host's decision
 
     // --- Frame and tick.
     void _enter_tree() override;
@@ -312,6 +322,7 @@ public:
     int _warps = 0;
     std::vector<std::string> _coach_q;
     int _pending_hits = 0;
+    int64_t _ticks = 0;  // fixed physics ticks since the battle began
 
 private:
     friend class BattleHud;
@@ -335,6 +346,15 @@ private:
     void _apply_sync(const Record& sync);
     void _mark_dead(BattleEnemy& e);
     void _meteor_rain(BattleUnit* u, double boost);
+    // Runs the landings due at this tick.
+    void _run_landings();
+    struct Landing {
+        int64_t due;
+        uint64_t order;
+        std::function<void()> run;
+    };
+    std::vector<Landing> _landings;
+    uint64_t _landing_order = 0;
 
     Node2D* _stage = nullptr;
     BattleFloor* _floor = nullptr;

@@ -1,9 +1,12 @@
-// Battle: damage still in flight. Every effect that deals damage when it arrives (homing missiles,
-// meteors, barrage shots, delayed blasts) goes through _pending_hit, so the turn knows what is still
-// on its way and resolves only once all of it has landed.
+// Battle: damage still in flight. Every hit that arrives later (homing missiles, meteors, barrage
+// shots, delayed blasts) is scheduled with _land_after on the fixed tick and counted through
+// _pending_hit, so the turn knows what is still on its way and resolves only once all of it has landed.
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "battle/battle.h"
+#include "battle/enemy.h"
 #include "engine/scene/scene_tree.h"
 
 namespace vt {
@@ -42,6 +45,44 @@ std::function<void()> Battle::_pending_hit(std::function<void()> land) {
         token->release();
         if (land) land();
     };
+}
+
+void Battle::_land_after(double delay, std::function<void()> land) {
+    const int64_t ticks =
+        std::max<int64_t>(1, static_cast<int64_t>(std::ceil(delay / BattleSim::TICK_DT - 1e-9)));
+    _landings.push_back({_ticks + ticks, _landing_order++, _pending_hit(std::move(land))});
+}
+
+void Battle::_combo_hit_later(double delay, BattleUnit* src, BattleEnemy* e, double power,
+                              std::string element, std::function<void(BattleEnemy&)> arrive) {
+    NodeRef<BattleUnit> from(src);
+    NodeRef<BattleEnemy> target(e);
+    _land_after(delay, [this, from, target, power, element = std::move(element), arrive = std::move(arrive)] {
+        if (!target || target->dead) return;
+        if (arrive) arrive(*target);
+        combo_hit(from.get(), target.get(), power, element);
+    });
+}
+
+void Battle::_run_landings() {
+    if (_landings.empty()) return;
+    std::vector<Landing> due;
+    for (auto it = _landings.begin(); it != _landings.end();)
+        if (it->due <= _ticks) {
+            due.push_back(std::move(*it));
+            it = _landings.erase(it);
+        } else {
+            ++it;
+        }
+    std::sort(due.begin(), due.end(), [](const Landing& a, const Landing& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+    // A landing may free this battle (its hit ends the battle and the caller drops it); stop then.
+    NodeRef<Battle> self(this);
+    for (Landing& l : due) {
+        l.run();
+        if (!self) return;
+    }
 }
 
 Task<void> Battle::_await_landings() {

@@ -82,27 +82,20 @@ double Battle::_fire_strike_shot(BattleUnit* u) {
 
 void Battle::_meteor_rain(BattleUnit* u, double boost) {
     Fx* fx = singleton<Fx>();
-    NodeRef<Battle> self(this);
-    NodeRef<BattleUnit> src(u);
     const double power = static_cast<double>(u->atk) * 1.2 * boost;
+    const Color col = Color::hex("#ff8a3a");
     for (int i = 0; i < 8; ++i) {
         BattleEnemy* e = _random_enemy();
         if (!e) continue;
         double x = rng.randf_range(20.0, 340.0, "meteor rain x");
-        NodeRef<BattleEnemy> target(e);
-        auto land = _pending_hit([self, src, target, power] {
-            if (!self || !target || target->dead) return;
+        const double fall = 0.3 + 0.06 * i;
+        _combo_hit_later(fall, u, e, power, u->element, [col](BattleEnemy& hit) {
             if (Fx* f = singleton<Fx>()) {
-                f->burst(target->position(), Color::hex("#ff8a3a"), 14, 130.0);
+                f->burst(hit.position(), col, 14, 130.0);
                 f->shake(2);
             }
-            self->combo_hit(src.get(), target.get(), power, src ? src->element : "none");
         });
-        if (fx)
-            fx->meteor(Vec2(arena.left() + x, arena.top()), e->position(), Color::hex("#ff8a3a"),
-                       0.3 + 0.06 * i, land);
-        else
-            land();
+        if (fx) fx->meteor(Vec2(arena.left() + x, arena.top()), e->position(), col, fall);
     }
 }
 
@@ -114,18 +107,9 @@ void Battle::_barrage_step(double dt) {
     _barrage_t = 0.0;
     BattleEnemy* e = nearest_enemy(m->body->pos);
     if (!e) return;
-    NodeRef<Battle> self(this);
-    NodeRef<BattleUnit> src(m);
-    NodeRef<BattleEnemy> target(e);
-    const double power = static_cast<double>(m->atk) * 0.35;
-    auto land = _pending_hit([self, src, target, power] {
-        if (self && target && !target->dead)
-            self->combo_hit(src.get(), target.get(), power, src ? src->element : "none");
-    });
+    _combo_hit_later(0.15, m, e, static_cast<double>(m->atk) * 0.35, m->element);
     if (Fx* fx = singleton<Fx>())
-        fx->projectile(m->body->pos, e->position(), Color(1, 1, 1), 0.15, land, 3.0);
-    else
-        land();
+        fx->projectile(m->body->pos, e->position(), Color(1, 1, 1), 0.15, nullptr, 3.0);
 }
 
 double Battle::luck_chance(int luck) {

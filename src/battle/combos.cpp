@@ -107,7 +107,8 @@ void Combos::fire(Battle& b, BattleUnit* ally, const Record& c, bool sub) {
     } else if (kind == "spread") {
         _spread(b, ally, origin, power);
     } else if (kind == "heal_bullet") {
-        b.heal_team(static_cast<double>(static_cast<int64_t>(static_cast<double>(b.team_max_hp) * 0.06)), origin);
+        b.heal_team(static_cast<double>(static_cast<int64_t>(static_cast<double>(b.team_max_hp) * 0.06)),
+                    origin);
     } else if (kind == "atk_up") {
         if (BattleUnit* m = b.mover_unit()) {
             m->buff_atk *= 1.3;
@@ -146,7 +147,8 @@ void Combos::_blast(Battle& b, BattleUnit* ally, Vec2 origin, double power, doub
 
 void Combos::_beam(Battle& b, BattleUnit* ally, Vec2 origin, Vec2 dir, double power) {
     Vec2 end = b.clip_laser(origin, _ray_to_arena_edge(b.arena, origin, dir));
-    if (Fx* fx = singleton<Fx>()) fx->heavy_beam(origin, end, GameData::element_color(ally->element), 10.0, 0.25);
+    if (Fx* fx = singleton<Fx>())
+        fx->heavy_beam(origin, end, GameData::element_color(ally->element), 10.0, 0.25);
     for (BattleEnemy* e : b.alive_enemies())
         if (_dist_point_segment(e->position(), origin, end) <= e->radius + 4.0)
             b.combo_hit(ally, e, power, ally->element);
@@ -158,43 +160,30 @@ void Combos::_homing(Battle& b, BattleUnit* ally, Vec2 origin, double power, int
     // Every target is drawn at firing; the hits come as the missiles arrive.
     std::vector<BattleEnemy*> targets;
     for (int i = 0; i < count; ++i)
-        targets.push_back(alive[static_cast<size_t>(b.rng.randi_mod(static_cast<int64_t>(alive.size()), "homing"))]);
+        targets.push_back(
+            alive[static_cast<size_t>(b.rng.randi_mod(static_cast<int64_t>(alive.size()), "homing"))]);
     Fx* fx = singleton<Fx>();
     const Color col = GameData::element_color(ally->element);
-    NodeRef<Battle> battle(&b);
-    NodeRef<BattleUnit> src(ally);
     for (int i = 0; i < count; ++i) {
-        NodeRef<BattleEnemy> target(targets[static_cast<size_t>(i)]);
-        auto land = b._pending_hit([battle, src, target, power] {
-            if (battle && target && !target->dead) battle->combo_hit(src.get(), target.get(), power, src ? src->element : NEUTRAL);
-        });
-        if (fx)
-            fx->missile(origin, target.get(), col, 0.45 + 0.05 * i, land, 3.0);
-        else
-            land();
+        BattleEnemy* target = targets[static_cast<size_t>(i)];
+        const double flight = 0.45 + 0.05 * i;
+        b._combo_hit_later(flight, ally, target, power, ally->element);
+        if (fx) fx->missile(origin, target, col, flight, nullptr, 3.0);
     }
 }
 
 void Combos::_meteors(Battle& b, BattleUnit* ally, double power) {
     Fx* fx = singleton<Fx>();
-    NodeRef<Battle> battle(&b);
-    NodeRef<BattleUnit> src(ally);
     static constexpr double FALLS[3] = {0.3, 0.38, 0.46};
     for (BattleEnemy* e : b.alive_enemies()) {
-        NodeRef<BattleEnemy> target(e);
         for (double fall : FALLS) {
             double x = e->position().x + b.rng.randf_range(-60.0, 60.0, "meteor x");
             double ax = b.rng.randf_range(-8.0, 8.0, "meteor aim x");
             double ay = b.rng.randf_range(-8.0, 8.0, "meteor aim y");
             Vec2 from(x, b.arena.top());
             Vec2 to = e->position() + Vec2(ax, ay);
-            auto land = b._pending_hit([battle, src, target, power] {
-                if (battle && target && !target->dead) battle->combo_hit(src.get(), target.get(), power, NEUTRAL);
-            });
-            if (fx)
-                fx->meteor(from, to, Color::hex("#ff8a3a"), fall, land);
-            else
-                land();
+            b._combo_hit_later(fall, ally, e, power, NEUTRAL);
+            if (fx) fx->meteor(from, to, Color::hex("#ff8a3a"), fall);
         }
     }
 }
@@ -224,7 +213,8 @@ void Combos::_spread(Battle& b, BattleUnit* ally, Vec2 origin, double power) {
         Vec2 end = origin + d * (0.6 * BattleSim::_ray_rect_exit(origin, d, b.arena));
         if (fx) fx->projectile(origin, end, col.lightened(0.3), 0.2, nullptr, 2.5);
         for (BattleEnemy* e : b.alive_enemies())
-            if (_dist_point_segment(e->position(), origin, end) <= e->radius) b.combo_hit(ally, e, power, ally->element);
+            if (_dist_point_segment(e->position(), origin, end) <= e->radius)
+                b.combo_hit(ally, e, power, ally->element);
     }
 }
 

@@ -1,5 +1,6 @@
 // Damage still in flight when the shot stops: the turn resolves only after every landing of the shot
-// has run (or its carrier was dropped), so the wave-clear check and the enemy phase see the final state.
+// has run (or its carrier was dropped), so the wave-clear check and the enemy phase see the final state;
+// landings scheduled on the battle's clock fall on the fixed tick whatever the frame rate.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -66,6 +67,37 @@ TEST_F(LandingsTest, ALandingRunsOnceEvenWhenCalledTwice) {
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(battle->pending_hits(), 0);
 }
+
+// Scheduled landings fall on the fixed tick in the order they are due (ties in the order scheduled),
+// whatever the frame rate: a frame of 1/30 s runs two ticks, and their landings in tick order.
+class LandingRates : public LandingsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LandingRates, ScheduledLandingsRunInTheOrderTheyFallDue) {
+    one_enemy(1000000);
+    const int fps = GetParam();
+    std::string order;
+    battle->_land_after(0.1, [&order] { order += "A"; });
+    battle->_land_after(0.05, [&order] { order += "B"; });
+    battle->_land_after(0.05, [&order] { order += "C"; });
+    battle->_land_after(0.0, [&order] { order += "D"; });  // still one tick away, never at once
+    EXPECT_EQ(order, "");
+    EXPECT_EQ(battle->pending_hits(), 4);
+    double t = 0.0;
+    while (t + 1.0 / fps < 0.05 - 1e-9) {
+        tree->step(1.0 / fps);
+        t += 1.0 / fps;
+    }
+    EXPECT_EQ(order, "D") << "nothing else is due before 0.05 s";
+    while (battle->pending_hits() > 0 && t < 1.0) {
+        tree->step(1.0 / fps);
+        t += 1.0 / fps;
+    }
+    EXPECT_EQ(order, "DBCA");
+    EXPECT_NEAR(t, 0.1, 1.0 / fps + 1e-9) << "the last lands on the frame that reaches 0.1 s";
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, LandingRates, ::testing::Values(30, 60, 144),
+                         [](const ::testing::TestParamInfo<int>& i) { return std::to_string(i.param) + "_fps"; });
 
 }  // namespace
 }  // namespace vt::testing
