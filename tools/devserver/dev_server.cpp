@@ -415,8 +415,12 @@ DevServer::Answer DevServer::_admin(const ApiCall& call) {
         const std::string piece = get_str(body, "body");
         if (static_cast<int64_t>(piece.size()) * repeat > MAX_REPEATED_BODY)
             return Answer{400, R"({"error":"a fault body of at most 64 MiB"})", false, 0};
-        f.body.reserve(piece.size() * static_cast<size_t>(repeat));
-        for (int64_t i = 0; i < repeat; ++i) f.body += piece;
+        // Built by doubling, so a body of many megabytes takes a few copies, not one append per piece.
+        const size_t total = piece.size() * static_cast<size_t>(repeat);
+        f.body.reserve(total);
+        f.body = piece;
+        while (!f.body.empty() && f.body.size() * 2 <= total) f.body.append(f.body);
+        f.body.append(f.body, 0, total - f.body.size());
         if (f.path.empty() || f.times == 0) return Answer{400, R"({"error":"a fault needs a path"})", false, 0};
         _faults.push_back(std::move(f));
     } else if (p == "/dev/faults/clear") {
