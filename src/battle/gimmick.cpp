@@ -20,7 +20,7 @@ constexpr double PI = std::numbers::pi;
 constexpr const char* ITEM_KINDS[] = {"heart", "sword", "hourglass", "guide"};
 }  // namespace
 
-const BattleGimmick::Kind BattleGimmick::KINDS[] = {
+const BattleGimmick::Kind BattleGimmick::KINDS[KIND_COUNT] = {
     {"gravity", 46.0, "anti_gravity", "Gravity Barrier"},
     {"warp", 12.0, "anti_warp", "Warp"},
     {"mine", 9.0, "flight", "Mine"},

@@ -33,7 +33,8 @@ public:
         const char* counter;
         const char* name;
     };
-    static const Kind KINDS[];
+    static constexpr int KIND_COUNT = 16;
+    static const Kind KINDS[KIND_COUNT];
     static constexpr double DEFAULT_RADIUS = 12.0;  // a kind the table lacks
 
     BattleGimmick() : Node2D("BattleGimmick") {}
