@@ -1,13 +1,15 @@
 // Captures of battle states on the shipped catalog and art in English, Chinese and Korean, written to
 // "captures/" of the build folder for a look (the pictures are not compared): a skinned boss with its
 // panel, the pause menu over a long quest name, a wrapped hint, a linked pair with one member fallen,
-// and the hit counter.
+// and the hit counter; every lesson's dialog, checked to fit the screen.
 #include <gtest/gtest.h>
 
 #include "battle/shipped_battle_world.h"
 #include "engine/core/files.h"
 #include "engine/render/image.h"
 #include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/panel.h"
 #include "battle/battle_views.h"
 #include "services/coach.h"
 #include "services/lang.h"
@@ -94,6 +96,45 @@ TEST_F(BattleStateCaptures, HudStatesInThreeLanguages) {
             for (auto& c : d->find_child("Panel", false)->children())
                 if (auto* b = dynamic_cast<Button*>(c.get()); b && b->text() == "Resume") b->pressed.emit();
         run_until([] { return false; }, 2);
+    }
+}
+
+// Every lesson's dialog over a battle, in each language: inside the screen, its title within the
+// title row beside the icon; the longest ones captured for a look.
+TEST_F(BattleStateCaptures, LessonsFitTheScreenInThreeLanguages) {
+    if (!file_exists(std::string(VANTARO_BUILD_DIR) + "/assets/ui/sword.png")) GTEST_SKIP() << "no generated art";
+    Record quest = one_wave(Record::array({Record{{"form", "slime_water_1"}, {"x", 180}, {"y", 150}, {"hp", 100}}}));
+    for (const char* code : {"en", "zh", "ko"}) {
+        SCOPED_TRACE(code);
+        start();
+        singleton<Lang>()->apply(code, false);
+        Coach* coach = singleton<Coach>();
+        coach->enabled = false;
+        auto fresh = std::make_unique<Battle>();
+        fresh->configure(quest, party_of({"pup_water_3", "frog_water_3"}, 30), Record::object(), 3);
+        battle = tree->root()->add_child(std::move(fresh));
+        ASSERT_TRUE(run_until([&] { return battle->state == Battle::State::AIM; }));
+        for (const Coach::Lesson& l : Coach::LESSONS) {
+            SCOPED_TRACE(l.key);
+            battle->spawn(coach->say(l.title, l.text, l.icon));
+            run_until([&] { return coach->panel() != nullptr; }, 2);
+            run_until([] { return false; }, 12);  // the pop-in ends
+            Panel* panel = coach->panel();
+            ASSERT_TRUE(panel);
+            Rect2 r = panel->global_rect();
+            EXPECT_TRUE(r.left() >= 0 && r.top() >= 0 && r.right() <= 360 && r.bottom() <= 640)
+                << r.left() << "," << r.top() << " " << r.size.x << "x" << r.size.y;
+            for (auto& c : panel->children()) {
+                if (auto* label = dynamic_cast<Label*>(c.get()); label && label->text() == l.title) {
+                    EXPECT_LE(label->text_size().y, Coach::ICON_SIZE) << label->text();
+                }
+            }
+            for (const char* shown : {"element", "hexed", "luck_skill", "mine"}) {
+                if (std::string(l.key) == shown) shoot(std::string("lesson_") + shown);
+            }
+            coach->press_button();
+            run_until([] { return false; }, 2);
+        }
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <tuple>
 #include <numbers>
 
 #include "engine/render/polygon.h"
@@ -239,8 +242,57 @@ void Canvas::_ribbon(std::span<const Vec2> pts, std::span<const double> widths, 
     }
 }
 
+// The software renderer pays for every blended triangle on its own, but copies an axis-aligned
+// picture quickly: there, full circles and rings are drawn as one picture of the shape, made once
+// per size in screen pixels.
+namespace {
+
+struct ShapeKey {
+    int w, h, ring;  // screen pixels; ring is the ring's width in quarter pixels, 0 for a disc
+    bool operator<(const ShapeKey& o) const { return std::tie(w, h, ring) < std::tie(o.w, o.h, o.ring); }
+};
+
+std::shared_ptr<Texture> shape_picture(const ShapeKey& k) {
+    static std::map<ShapeKey, std::shared_ptr<Texture>> cache;
+    auto it = cache.find(k);
+    if (it != cache.end()) return it->second;
+    if (cache.size() > 512) cache.clear();  // sizes that animate would grow it without end
+    Image img(k.w, k.h, Color(1, 1, 1, 0));
+    double rx = k.w * 0.5, ry = k.h * 0.5, half = k.ring / 8.0;
+    for (int y = 0; y < k.h; ++y)
+        for (int x = 0; x < k.w; ++x) {
+            // The distance of the pixel's centre from the middle, in units of the radius, times the
+            // mean radius: exact for circles, close enough for the ellipses of a scaled item.
+            double dx = (x + 0.5 - rx) / rx, dy = (y + 0.5 - ry) / ry;
+            double d = std::sqrt(dx * dx + dy * dy) * (rx + ry) * 0.5;
+            double r = (rx + ry) * 0.5;
+            bool in = k.ring == 0 ? d <= r : std::fabs(d - (r - half)) <= half;
+            if (in) img.set_pixel(x, y, Color(1, 1, 1, 1));
+        }
+    auto tex = Texture::from_image(std::move(img));
+    cache[k] = tex;
+    return tex;
+}
+
+}  // namespace
+
+bool Canvas::_draw_shape_picture(Vec2 center, double radius, double ring_width, Color color) {
+    if (!_software || std::fabs(_full.x.y) > 1e-9 || std::fabs(_full.y.x) > 1e-9) return false;
+    double sx = std::fabs(_full.x.x), sy = std::fabs(_full.y.y);
+    int w = static_cast<int>(std::lround(2.0 * radius * sx)), h = static_cast<int>(std::lround(2.0 * radius * sy));
+    if (w < 2 || h < 2 || w > 1024 || h > 1024) return false;
+    int ring = ring_width > 0 ? std::max(1, static_cast<int>(std::lround(ring_width * 0.5 * (sx + sy) * 4.0))) : 0;
+    auto tex = shape_picture(ShapeKey{w, h, ring});
+    // The picture's own size in item units, centred, so it lands on whole screen pixels unscaled.
+    Vec2 half(w * 0.5 / sx, h * 0.5 / sy);
+    Rect2 dst(center - half, half * 2.0);
+    draw_texture_rect_region(*tex, dst, Rect2(0, 0, w, h), color);
+    return true;
+}
+
 void Canvas::draw_circle(Vec2 center, double radius, Color color, int segments) {
     if (radius <= 0 || _clip_empty) return;
+    if (_draw_shape_picture(center, radius, 0.0, color)) return;
     int n = segments > 2 ? segments : auto_segments(radius);
     _set_state(nullptr);
     int base = static_cast<int>(_verts.size());
@@ -258,6 +310,10 @@ void Canvas::draw_arc(Vec2 center, double radius, double a0, double a1, int segm
     _scratch_pts.clear();
     double full = std::fabs(a1 - a0);
     bool closed = full >= 2.0 * std::numbers::pi - 1e-9;
+    // A whole ring: the band of the given width centred on the radius.
+    if (closed && width > 0 && width < radius && !_clip_empty &&
+        _draw_shape_picture(center, radius + width * 0.5, width, color))
+        return;
     int count = closed ? segments : segments + 1;
     for (int i = 0; i < count; ++i) {
         double a = a0 + (a1 - a0) * i / segments;

@@ -93,6 +93,9 @@ private:
     void _push_vertex(Vec2 item_point, SDL_Color c, float u = 0.f, float v = 0.f);
     void _ribbon(std::span<const Vec2> pts, std::span<const double> widths, std::span<const Color> colors, bool closed);
 
+    // Draws a full disc (ring_width 0) or ring of the given outer radius as one cached picture, when
+    // the renderer is the software one and the item is not rotated; false when it did not.
+    bool _draw_shape_picture(Vec2 center, double radius, double ring_width, Color color);
     SDL_Renderer* _renderer = nullptr;
     bool _software = false;
     Transform2D _screen;

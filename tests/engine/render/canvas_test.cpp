@@ -80,6 +80,24 @@ const std::vector<PrimitiveCase> PRIMITIVES = {
      {{2, 100, Color(0.99, 0, 0.01)}, {198, 100, Color(0.01, 0, 0.99)}, {100, 100, Color(0.5, 0, 0.5)}}},
     {"circle", [](Canvas& c) { c.draw_circle(Vec2(100, 100), 30, GREEN); },
      {{100, 100, GREEN}, {100, 72, GREEN}, {128, 100, GREEN}, {123, 123, BLACK}, {100, 132, BLACK}}},
+    {"circle_in_a_stretched_item_is_an_ellipse",
+     [](Canvas& c) {
+         c.set_transform(Vec2(100, 100), 0.0, Vec2(2, 1));
+         c.draw_circle(Vec2(), 20, RED);
+     },
+     {{100, 100, RED}, {136, 100, RED}, {64, 100, RED}, {100, 116, RED}, {100, 125, BLACK}, {145, 100, BLACK}}},
+    {"circle_in_a_turned_item",
+     [](Canvas& c) {
+         c.set_transform(Vec2(100, 100), 0.5, Vec2(1, 1));
+         c.draw_circle(Vec2(10, 0), 20, RED);
+     },
+     {{109, 105, RED}, {109, 120, RED}, {124, 100, RED}, {109, 130, BLACK}}},
+    {"ring_of_a_stretched_item",
+     [](Canvas& c) {
+         c.set_transform(Vec2(100, 100), 0.0, Vec2(2, 2));
+         c.draw_arc(Vec2(), 20, 0, 2 * std::numbers::pi, 64, WHITE, 2);
+     },
+     {{140, 100, WHITE}, {100, 61, WHITE}, {100, 100, BLACK}, {135, 100, BLACK}, {144, 100, BLACK}}},
     {"arc_ring",
      [](Canvas& c) { c.draw_arc(Vec2(100, 100), 40, 0, 2 * std::numbers::pi, 64, WHITE, 4); },
      {{140, 100, WHITE}, {100, 60, WHITE}, {100, 100, BLACK}, {145, 100, BLACK}}},
