@@ -2,9 +2,11 @@
 
 #include "harness/balance.h"
 #include "harness/dev_mode.h"
+#include "harness/ftue_test.h"
 #include "harness/playthrough.h"
 #include "harness/run_in_game.h"
 #include "harness/test_menu.h"
+#include "harness/weak_test.h"
 #include "ui/home_screen.h"
 #include "ui/main.h"
 
@@ -14,6 +16,8 @@ void DevModes::register_all(Main& main) {
     main.register_mode("run_in_game", dev_mode_factory<RunInGame>());
     main.register_mode(Balance::MODE, dev_mode_factory<Balance>());
     main.register_mode(Playthrough::MODE, dev_mode_factory<Playthrough>());
+    main.register_mode(FtueTest::MODE, dev_mode_factory<FtueTest>());
+    main.register_mode(WeakTest::MODE, dev_mode_factory<WeakTest>());
     // The gear hold's developer menu: only developer builds get one.
     HomeScreen::open_dev_menu = TestMenu::gear_hook();
 }
