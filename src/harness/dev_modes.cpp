@@ -1,5 +1,6 @@
 #include "harness/dev_modes.h"
 
+#include "harness/autoplay.h"
 #include "harness/balance.h"
 #include "harness/dev_mode.h"
 #include "harness/ftue_test.h"
@@ -14,6 +15,7 @@ namespace vt {
 
 void DevModes::register_all(Main& main) {
     main.register_mode("run_in_game", dev_mode_factory<RunInGame>());
+    main.register_mode(Autoplay::MODE, dev_mode_factory<Autoplay>());
     main.register_mode(Balance::MODE, dev_mode_factory<Balance>());
     main.register_mode(Playthrough::MODE, dev_mode_factory<Playthrough>());
     main.register_mode(FtueTest::MODE, dev_mode_factory<FtueTest>());
