@@ -14,6 +14,7 @@
 #include "engine/scene/node_ref.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/control.h"
+#include "harness/dev_run.h"
 #include "harness/result_output.h"
 #include "services/endgame.h"
 #include "services/game_data.h"
@@ -147,8 +148,10 @@ Task<int> Autoplay::run() {
         bool tap_done = false;
         while (battle && got->is_null() && shots < MAX_SHOTS) {
             if (battle->state == Battle::State::OVER) {
-                // A win passes through OVER too: only a battle with no verdict yet, or a lost one, is a defeat.
+                // A win passes through OVER too: wait for the verdict, and only a lost battle (or one
+                // that never gives a verdict) is captured as a defeat.
                 co_await wait(0.5);
+                for (int i = 0; i < VERDICT_CHECKS && got->is_null() && battle; ++i) co_await wait(0.1);
                 if (got->is_null() || !get_bool(*got, "win")) co_await _shot("defeat");
                 break;
             }
@@ -301,7 +304,10 @@ Task<> Autoplay::_menus() {
     co_await wait(0.5);
     co_await _shot("detail_kai");
 
-    if (Net* net = singleton<Net>(); net && net->base != Net::DEFAULT_BASE) {
+    // A developer run without a server talks to a closed port, which is not the built-in address
+    // either: the arena is toured only when a server was named.
+    Net* net = singleton<Net>();
+    if (net && net->base != Net::DEFAULT_BASE && net->base != DevRun::OFFLINE_API) {
         for (const char* tab : {"rush", "stadium", "coop"}) {
             m->go_to("arena", nav(Record{{"tab", tab}}));
             co_await wait(2.5);

@@ -29,6 +29,7 @@ public:
     static constexpr double AIM_JITTER = 0.35;
     static constexpr double PULL_BACK = 60.0;
     static constexpr int DRAG_MOTIONS = 6;
+    static constexpr int VERDICT_CHECKS = 100;  // of 0.1 s each, in OVER, for the battle's result
 
     Autoplay();
 
