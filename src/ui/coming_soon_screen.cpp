@@ -23,7 +23,7 @@ std::string ComingSoonScreen::display_name(const std::string& name) {
 void ComingSoonScreen::build() {
     std::string name = display_name(get_str(*args, "title"));
     top_bar(true, to_upper(name));
-    std::string text = format(tr("%s arrives in v?"), name) + "\n" + tr("See the roadmap for what comes next.") + "\n" + site();
+    std::string text = format(tr("%s arrives in v?"), tr(name)) + "\n" + tr("See the roadmap for what comes next.") + "\n" + site();
     auto l = singleton<UiTheme>() ? singleton<UiTheme>()->label(text, 16) : std::make_unique<Label>(text);
     l->set_name("Message");
     l->set_auto_translate(false);

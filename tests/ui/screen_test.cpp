@@ -393,6 +393,15 @@ TEST_F(ScreenTest, ComingSoonTitlesAnUnknownName) {
     auto* title = dynamic_cast<Label*>(main->screen()->find_child("Title"));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->text(), "DAILY QUESTS");
+    // In another language the name in the message is translated as the title is.
+    singleton<Lang>()->apply("ko", false);
+    singleton<Lang>()->translation()->add_pair("Daily Quests", "\uc77c\uc77c \ud018\uc2a4\ud2b8");
+    main->go_to("daily_quests");
+    msg = dynamic_cast<Label*>(main->screen()->find_child("Message"));
+    ASSERT_NE(msg, nullptr);
+    EXPECT_EQ(msg->text().find("Daily Quests"), std::string::npos) << msg->text();
+    EXPECT_NE(msg->text().find("\uc77c\uc77c \ud018\uc2a4\ud2b8"), std::string::npos) << msg->text();
+    singleton<Lang>()->apply("en", false);
 }
 
 // Whatever name a button leads to, the player can go back: a registered name whose screen builds
