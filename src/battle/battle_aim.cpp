@@ -118,6 +118,8 @@ void Battle::_show_gauge() {
     // Centred 8 px below the rim; above the monster when its bottom would leave the arena.
     Vec2 below = u->position() + Vec2(0, UNIT_RADIUS + 8);
     if (below.y + 3 > arena.end().y) below = u->position() + Vec2(0, -34);
+    // A monster pushed against a side wall keeps the whole 56 px bar inside the arena.
+    below.x = std::clamp(below.x, arena.position.x + 30, arena.end().x - 30);
     guide->gauge_pos = guide->to_local(below);
 }
 

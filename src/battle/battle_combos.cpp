@@ -68,7 +68,8 @@ void Battle::combo_hit(BattleUnit* src, BattleEnemy* e, double power, const std:
 void Battle::show_combo_name(BattleUnit* ally, const std::string& text, bool sub) {
     if (!ally) return;
     if (Fx* fx = singleton<Fx>())
-        fx->float_text(ally->position() + Vec2(0, sub ? -40 : -30), text,
+        // 14 px apart: the taller Chinese and Korean glyphs of the two names do not touch.
+        fx->float_text(ally->position() + Vec2(0, sub ? -44 : -30), text,
                        GameData::element_color(ally->element).lightened(0.35));
 }
 

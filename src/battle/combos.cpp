@@ -119,7 +119,7 @@ void Combos::fire(Battle& b, BattleUnit* ally, const Record& c, bool sub) {
         for (BattleUnit* u : b.units) u->tick_ss(1);
         if (fx) {
             fx->ring(origin, Color::hex("#5fd3f2"), 50, 0.35);
-            fx->float_text(origin + Vec2(0, -44), "SS -1", Color::hex("#5fd3f2"));
+            fx->float_text(origin + Vec2(0, -58), "SS -1", Color::hex("#5fd3f2"));
         }
         b.hud_refresh();
     }

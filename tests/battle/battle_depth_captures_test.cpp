@@ -155,7 +155,7 @@ TEST_F(DepthCaptures, EveryHazardAtRestAndWhenMet) {
         if (kind == "warp")
             scenes.push_back({k.key,
                               Record::array({Record{{"type", "warp"}, {"x", 100}, {"y", 250}},
-                                             Record{{"type", "warp"}, {"x", 300}, {"y", 330}}}),
+                                             Record{{"type", "warp"}, {"x", 280}, {"y", 170}}}),
                               Record::object()});
         else if (kind == "mine")
             scenes.push_back({k.key, one(k.key, Record{{"damage", 800}}), Record::object()});
