@@ -26,6 +26,9 @@ struct DeckCase {
     std::vector<int64_t> after;
 };
 
+// Cases print as their names, so the listed test names stay readable and the same from build to build.
+void PrintTo(const DeckCase& c, std::ostream* os) { *os << c.name; }
+
 class DeckEdit : public ::testing::TestWithParam<DeckCase> {};
 
 TEST_P(DeckEdit, PutsTheMonsterWhereTheRulesSay) {

@@ -56,6 +56,9 @@ struct LuckCase {
     int64_t gain;
 };
 
+// Cases print as their names, so the listed test names stay readable and the same from build to build.
+void PrintTo(const LuckCase& c, std::ostream* os) { *os << c.name; }
+
 class MergeLuck : public ::testing::TestWithParam<LuckCase> {};
 
 TEST_P(MergeLuck, GainStopsAtTheCap) {
@@ -276,6 +279,8 @@ struct PreviewCase {
     std::vector<std::string> lines;
     int64_t preview_level;
 };
+
+void PrintTo(const PreviewCase& c, std::ostream* os) { *os << c.name; }
 
 class PowerPreview : public MonsterTest, public ::testing::WithParamInterface<PreviewCase> {};
 

@@ -236,6 +236,9 @@ struct DropCase {
     bool gold;
 };
 
+// Cases print as their names, so the listed test names stay readable and the same from build to build.
+void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
+
 class SummonDrop : public SummonTest, public ::testing::WithParamInterface<DropCase> {};
 
 TEST_P(SummonDrop, CapsuleAndSoundsFollowTheBestRarity) {
