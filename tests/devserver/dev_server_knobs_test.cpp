@@ -58,5 +58,26 @@ TEST_F(DevServerKnobs, TheStateFileKeepsAccountsAcrossRuns) {
     remove_file(file);
 }
 
+// Without "--data=" the server reads the game's own catalog: every product of data/products.json can be
+// bought and the weekly bonus rotates through every event of data/weekly_events.json.
+TEST_F(DevServerKnobs, WithoutADataFolderTheGamesOwnCatalogStands) {
+    const std::string data = std::string(VANTARO_BUILD_DIR) + "/data/";
+    const Record products = parse_json(read_file(data + "products.json").value_or("")).value_or(Record());
+    const Record events = parse_json(read_file(data + "weekly_events.json").value_or("")).value_or(Record());
+    ASSERT_GT(products.size(), 4u);
+    ASSERT_GT(events.size(), 1u);
+    DevServerProcess server;
+    Record acc = parse_object(fetch("POST", server.base() + "/api/player", "", "{\"name\":\"Ida\"}").body);
+    const std::string me = get_str(acc, "id") + ":" + get_str(acc, "token");
+    int token = 0;
+    for (const Record& p : products) {
+        Record buy = {{"platform", "google"}, {"product_id", get_str(p, "id")}, {"token", "t" + std::to_string(++token)}};
+        EXPECT_EQ(fetch("POST", server.base() + "/api/purchase", me, dump_json(buy)).status, 200) << get_str(p, "id");
+    }
+    Record ids = Record::array();
+    for (const Record& e : events) ids.push_back(get_str(e, "id"));
+    EXPECT_EQ(get_list(get_map(server.admin("/dev/state", Record::object(), "GET"), "state"), "weekly_ids"), ids);
+}
+
 }  // namespace
 }  // namespace vt

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "engine/core/strings.h"
+#include "services/time_bases.h"
 
 namespace vt::dev {
 namespace {
@@ -108,6 +112,21 @@ TEST_F(GameApiTest, RedeemCodesWorkOncePerPlayer) {
     EXPECT_EQ(call("POST", "/api/redeem", R"({"code":"WELCOME"})", me).status, 409);
     EXPECT_EQ(call("POST", "/api/redeem", R"({"code":"WELCOME"})", account()).status, 200);
     EXPECT_EQ(call("POST", "/api/redeem", R"({"code":"NOPE"})", me).status, 404);
+}
+
+// Each week two event slots go live, the same pair the game's own rotation gives offline, so over
+// eight weeks every one of the eight slots opens.
+TEST_F(GameApiTest, EveryEventSlotGoesLiveOverEightWeeks) {
+    std::set<int64_t> opened;
+    for (int week = 0; week < 8; ++week) {
+        now = 1767225600.0 + week * 7 * 86400.0;
+        const int64_t w = week_number(now);
+        std::vector<int64_t> slots;
+        for (const Record& d : get_list(json(call("GET", "/api/events")), "descents")) slots.push_back(get_int(d, "slot"));
+        EXPECT_EQ(slots, (std::vector<int64_t>{w % 8, (w + 1) % 8})) << "week " << w;
+        opened.insert(slots.begin(), slots.end());
+    }
+    EXPECT_EQ(opened, (std::set<int64_t>{0, 1, 2, 3, 4, 5, 6, 7}));
 }
 
 TEST_F(GameApiTest, StateSurvivesARoundTrip) {

@@ -35,6 +35,15 @@ constexpr size_t MAX_LOG = 20000;
 constexpr size_t MAX_FRAME = 1 << 20;
 constexpr int64_t MAX_REPEATED_BODY = int64_t{64} << 20;
 
+// The game's packaged catalog beside the server: the build folder's data/ (the server is built in
+// tools/devserver of it) or a data/ folder next to it. "" when neither holds one.
+std::string game_catalog_dir() {
+    const std::string exe = executable_dir();
+    for (const std::string& dir : {exe + "/data", exe + "/../../data", exe + "/../data"})
+        if (file_exists(dir + "/products.json")) return dir;
+    return "";
+}
+
 // A throw-away key and certificate for 127.0.0.1 that no trust store knows.
 bool use_self_signed(asio::ssl::context& ctx) {
     EVP_PKEY* key = EVP_EC_gen("P-256");
@@ -284,9 +293,11 @@ bool DevServer::start(std::string* error) {
         *error = "could not make a certificate";
         return false;
     }
-    if (!_opts.data_dir.empty()) {
-        if (auto text = read_file(_opts.data_dir + "/products.json")) _api.set_products(parse_json(*text).value_or(Record()));
-        if (auto text = read_file(_opts.data_dir + "/weekly_events.json")) {
+    const std::string data = _opts.data_dir.empty() ? game_catalog_dir() : _opts.data_dir;
+    if (data.empty()) log_warn("devserver: the game's catalog was not found; built-in products and events stand");
+    if (!data.empty()) {
+        if (auto text = read_file(data + "/products.json")) _api.set_products(parse_json(*text).value_or(Record()));
+        if (auto text = read_file(data + "/weekly_events.json")) {
             Record ids = Record::array();
             for (const auto& e : parse_json(*text).value_or(Record::array()))
                 if (!get_str(e, "id").empty()) ids.push_back(get_str(e, "id"));

@@ -50,6 +50,9 @@ bool valid_team(const Record& team) {
     return true;
 }
 
+// Event quests come in eight slots, two of them live each week, as in the game's own rotation.
+constexpr int64_t EVENT_SLOTS = 8;
+
 Record default_products() {
     return parse_json(R"([
       {"id": "gems_27", "kind": "gems", "gems": 27},
@@ -159,7 +162,7 @@ Record GameApi::_events() {
     out["descents"] = Record::array();
     for (int i = 0; i < 2; ++i) {
         Record d = Record::object();
-        d["slot"] = (week + i) % 4;
+        d["slot"] = ((week + i) % EVENT_SLOTS + EVENT_SLOTS) % EVENT_SLOTS;
         d["starts"] = week_start(week);
         d["ends"] = week_start(week + 1);
         out["descents"].push_back(d);

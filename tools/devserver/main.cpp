@@ -1,6 +1,7 @@
 // The loopback game server: "vantaro_devserver [--port=N] [--host=ADDR] [--state=FILE] [--data=DIR]
 // [--tls]". Port 0 (the default) picks a free one; the first line on standard output names the
-// address to give the game ("--api=http://127.0.0.1:N"). Runs until killed.
+// address to give the game ("--api=http://127.0.0.1:N"). The products and weekly events come from the
+// game's own catalog in the build folder unless --data names another. Runs until killed.
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
 
