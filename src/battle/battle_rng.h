@@ -12,10 +12,10 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <vector>
 
+#include "engine/core/call_site.h"
 #include "engine/core/random.h"
 
 namespace vt {
@@ -24,9 +24,9 @@ namespace vt {
 // in automatically. Pass a tag as a plain string: rng.randf("crit").
 struct DrawSite {
     const char* tag;
-    std::source_location where;
+    CallSite where;
 
-    DrawSite(const char* t = "", std::source_location w = std::source_location::current())
+    DrawSite(const char* t = "", CallSite w = CallSite::current())
         : tag(t ? t : ""), where(w) {}
 };
 

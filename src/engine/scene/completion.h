@@ -11,6 +11,12 @@ namespace vt {
 
 template <class T>
 class Completion {
+    // Declared before the awaiter that names it: clang looks names in member declarations up in order.
+    struct State {
+        std::optional<T> value;
+        Signal<> done;
+    };
+
 public:
     Completion() : _s(std::make_shared<State>()) {}
 
@@ -52,10 +58,6 @@ public:
     Awaiter operator co_await() const { return Awaiter{_s, std::nullopt}; }
 
 private:
-    struct State {
-        std::optional<T> value;
-        Signal<> done;
-    };
     std::shared_ptr<State> _s;
 };
 
