@@ -59,6 +59,8 @@ public:
     // One server call: {"ok", "code", "data"}. payload: null (no body), a string (sent as is) or a
     // record (its JSON text). The player header goes along when authed and an account exists.
     Task<Record> call_api(std::string method, std::string path, Record payload = Record(), bool authed = true);
+    // The client the calls go through (a responder may answer in place of the network).
+    HttpClient& http() { return _http; }
     // The account record ({"id", "token"}), empty when there is none.
     Record account() const;
     std::string player_name() const;

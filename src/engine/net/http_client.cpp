@@ -66,6 +66,13 @@ Completion<HttpResult> HttpClient::request(const HttpRequest& req) {
         failed.set(HttpResult{0, "", why});
         return failed;
     };
+    if (_responder) {
+        HttpResult r = _responder(req);
+        if (r.body.size() > MAX_ANSWER_BYTES) r = HttpResult{0, "", "answer too large"};
+        Completion<HttpResult> answered;
+        answered.set(std::move(r));
+        return answered;
+    }
     if (!_multi) return fail("no curl");
     if (!method_allowed(req.method)) return fail("unsupported method");
     if (!starts_with(req.url, "http://") && !starts_with(req.url, "https://")) return fail("not an http(s) URL");

@@ -6,6 +6,7 @@
 // followed and only http and https URLs are accepted.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -51,10 +52,16 @@ public:
     // Ends every transfer now; their completions get status 0.
     void cancel_all();
 
+    // Answers every later request at once from a function instead of the network (fuzzing the
+    // game's answer handlers); its answers are held to the same size limit. Empty: the network again.
+    using Responder = std::function<HttpResult(const HttpRequest&)>;
+    void set_responder(Responder responder) { _responder = std::move(responder); }
+
 private:
     struct Transfer;
     void _finish(void* easy, int curl_code);
     void* _multi = nullptr;
+    Responder _responder;
     std::map<void*, std::unique_ptr<Transfer>> _transfers;
 };
 

@@ -154,6 +154,27 @@ INSTANTIATE_TEST_SUITE_P(Sizes, HttpAnswerSize,
                                            AnswerSizeCase{"FourTimesOver", 4 * HttpClient::MAX_ANSWER_BYTES, false}),
                          [](const auto& info) { return info.param.name; });
 
+TEST_F(HttpClientTest, AResponderAnswersAtOnceWithinTheSizeLimitAndTheNetworkComesBack) {
+    std::vector<std::string> asked;
+    std::string body = "{\"ok\":true}";
+    pump->http.set_responder([&](const HttpRequest& req) {
+        asked.push_back(req.method + " " + req.url);
+        return HttpResult{201, body, ""};
+    });
+    Completion<HttpResult> now = pump->http.request(get("http://nowhere.invalid/api/x"));
+    ASSERT_TRUE(now.ready());
+    EXPECT_EQ(now.value()->status, 201);
+    EXPECT_EQ(now.value()->body, body);
+    body.assign(HttpClient::MAX_ANSWER_BYTES + 1, 'x');
+    Completion<HttpResult> big = pump->http.request(get("http://nowhere.invalid/api/y"));
+    ASSERT_TRUE(big.ready());
+    EXPECT_EQ(big.value()->status, 0);
+    EXPECT_EQ(big.value()->error, "answer too large");
+    EXPECT_EQ(asked, (std::vector<std::string>{"GET http://nowhere.invalid/api/x", "GET http://nowhere.invalid/api/y"}));
+    pump->http.set_responder(nullptr);
+    EXPECT_EQ(fetch(get(server.base() + "/api/events")).status, 200);
+}
+
 TEST(UrlEncode, EncodesEverythingButUnreservedCharacters) {
     EXPECT_EQ(url_encode("quest_a-1.b~"), "quest_a-1.b~");
     EXPECT_EQ(url_encode("a b&c=d/é"), "a%20b%26c%3Dd%2F%C3%A9");
