@@ -141,7 +141,8 @@ std::shared_ptr<Font> UiTheme::_font_file(const FallbackFont& f) {
     if (it == _loaded.end()) {
         // The smooth CJK fonts may be collections: pick the face drawn for the script.
         std::string lang = contains(f.path, "_ko") ? "ko" : "zh";
-        auto font = Font::load(f.path, f.smooth ? FontOptions::light(lang) : FontOptions::crisp());
+        // Opened when a glyph first needs it: an English screen never reads the CJK files.
+        auto font = Font::load_lazy(f.path, f.smooth ? FontOptions::light(lang) : FontOptions::crisp());
         if (!font) log_warn("theme: font %s could not be read; skipped", f.path.c_str());
         it = _loaded.emplace(key, font).first;
     }

@@ -1,6 +1,8 @@
 // UiTheme on real fonts: the build folder's assets/fonts, drawn headless.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/files.h"
 #include "engine/text/font.h"
 #include "engine/ui/button.h"
@@ -95,6 +97,26 @@ TEST_F(UiThemeRenderTest, KoreanAndChineseTextDrawThroughTheFallbacks) {
     EXPECT_GT(inked(img, 10, 100, 160, 130), 20);
     EXPECT_GT(inked(img, 200, 100, 350, 130), 20);
     EXPECT_EQ(inked(img, 10, 200, 350, 300), 0);
+}
+
+// An English screen never reads the CJK files: each is opened when a glyph first needs it.
+TEST_F(UiThemeRenderTest, EnglishTextLeavesTheCjkFallbacksUnread) {
+    theme->set_script_fonts("en");
+    auto* l = tree.root()->add_child(theme->label("Quest 12: 3,450 gold (x2)!", 16, Color(1, 1, 1)));
+    l->set_rect(Rect2(10, 100, 340, 30));
+    auto* s = tree.root()->add_child(theme->label("STAGE CLEAR", 8, Color(1, 1, 1), true));
+    s->set_rect(Rect2(10, 140, 340, 30));
+    window.draw(tree.root());
+    std::vector<Font*> cjk;
+    for (const auto* chain : {&theme->font_body()->fallbacks(), &theme->font_small()->fallbacks()})
+        for (const auto& f : *chain)
+            if (f->path().find("cjk_") != std::string::npos) cjk.push_back(f.get());
+    ASSERT_FALSE(cjk.empty());
+    for (Font* f : cjk) EXPECT_FALSE(f->face()->opened()) << f->path();
+    // The first Chinese character opens the one font that draws it.
+    const Font* zh = theme->font_body()->resolve(U'中');
+    ASSERT_NE(zh, nullptr);
+    EXPECT_TRUE(zh->face()->opened());
 }
 
 TEST_F(UiThemeRenderTest, EnglishSmallTextFallsBackToTheCrispChinesePixelFont) {

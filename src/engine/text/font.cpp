@@ -3,10 +3,10 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/mapped_file.h"
 #include "engine/text/system_fonts.h"
 
 namespace vt {
@@ -22,8 +22,8 @@ static bool ensure_ttf() {
 
 static uint32_t g_next_face_id = 1;
 
-FontFace::FontFace(std::shared_ptr<const std::vector<uint8_t>> bytes, int index, FontOptions options, std::string path)
-    : _bytes(std::move(bytes)), _index(index), _options(std::move(options)), _path(std::move(path)), _id(g_next_face_id++) {}
+FontFace::FontFace(std::string path, int index, FontOptions options)
+    : _path(std::move(path)), _index(index), _options(std::move(options)), _id(g_next_face_id++) {}
 
 FontFace::~FontFace() {
     if (!TTF_WasInit()) return;
@@ -31,15 +31,65 @@ FontFace::~FontFace() {
         if (f) TTF_CloseFont(f);
 }
 
+// The face of a collection whose family name carries the language's region mark.
+static int face_for_language(const MappedFile& bytes, const std::string& lang) {
+    if (lang.empty() || !ensure_ttf()) return 0;
+    const char* mark = nullptr;
+    if (lang == "zh" || lang == "zh-CN") mark = " SC";
+    else if (lang == "zh-TW") mark = " TC";
+    else if (lang == "ko") mark = " KR";
+    else if (lang == "ja") mark = " JP";
+    if (!mark) return 0;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    TTF_Font* probe = rw ? TTF_OpenFontRW(rw, 1, 12) : nullptr;
+    long faces = probe ? TTF_FontFaces(probe) : 0;
+    if (probe) TTF_CloseFont(probe);
+    for (long i = 0; i < faces && i < 32; ++i) {
+        rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        TTF_Font* f = rw ? TTF_OpenFontIndexRW(rw, 1, 12, i) : nullptr;
+        if (!f) continue;
+        const char* family = TTF_FontFaceFamilyName(f);
+        bool match = family && std::string(family).find(mark) != std::string::npos &&
+                     std::string(family).find("Mono") == std::string::npos;
+        TTF_CloseFont(f);
+        if (match) return static_cast<int>(i);
+    }
+    return 0;
+}
+
+void FontFace::_open() {
+    if (_opened) return;
+    _opened = true;
+    // Mapped, not read: names of one file share its pages, and only the tables and glyphs drawn
+    // are ever loaded from the disk.
+    _bytes = MappedFile::open(_path);
+    if (!_bytes) {
+        log_error("font %s could not be read", _path.c_str());
+        return;
+    }
+    if (_index < 0) _index = face_for_language(*_bytes, _options.language);
+}
+
+int FontFace::index() {
+    _open();
+    return _index < 0 ? 0 : _index;
+}
+
+const MappedFile* FontFace::file() {
+    _open();
+    return _bytes.get();
+}
+
 TTF_Font* FontFace::at(int px) {
     if (px < 1) px = 1;
     if (px > 1024) px = 1024;
     auto it = _sizes.find(px);
     if (it != _sizes.end()) return it->second;
+    _open();
     TTF_Font* f = nullptr;
-    if (ensure_ttf()) {
+    if (_bytes && ensure_ttf()) {
         SDL_RWops* rw = SDL_RWFromConstMem(_bytes->data(), static_cast<int>(_bytes->size()));
-        f = rw ? TTF_OpenFontIndexRW(rw, 1, px, _index) : nullptr;
+        f = rw ? TTF_OpenFontIndexRW(rw, 1, px, _index < 0 ? 0 : _index) : nullptr;
         if (f) {
             int h = TTF_HINTING_LIGHT;
             if (_options.hinting == FontHinting::None) h = TTF_HINTING_NONE;
@@ -59,52 +109,20 @@ bool FontFace::has_glyph(uint32_t cp) {
     return f && TTF_GlyphIsProvided32(f, cp) != 0;
 }
 
-// Font files are read once and shared by every copy.
-static std::shared_ptr<const std::vector<uint8_t>> file_bytes(const std::string& full) {
-    static std::unordered_map<std::string, std::weak_ptr<const std::vector<uint8_t>>> cache;
-    if (auto it = cache.find(full); it != cache.end())
-        if (auto alive = it->second.lock()) return alive;
-    auto text = read_file(full);
-    if (!text) return nullptr;
-    auto bytes = std::make_shared<const std::vector<uint8_t>>(text->begin(), text->end());
-    cache[full] = bytes;
-    return bytes;
-}
-
-// The face of a collection whose family name carries the language's region mark.
-static int face_for_language(const std::shared_ptr<const std::vector<uint8_t>>& bytes, const std::string& lang) {
-    if (lang.empty() || !ensure_ttf()) return 0;
-    const char* mark = nullptr;
-    if (lang == "zh" || lang == "zh-CN") mark = " SC";
-    else if (lang == "zh-TW") mark = " TC";
-    else if (lang == "ko") mark = " KR";
-    else if (lang == "ja") mark = " JP";
-    if (!mark) return 0;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-    TTF_Font* probe = rw ? TTF_OpenFontRW(rw, 1, 12) : nullptr;
-    long faces = probe ? TTF_FontFaces(probe) : 0;
-    if (probe) TTF_CloseFont(probe);
-    for (long i = 0; i < faces && i < 32; ++i) {
-        rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-        TTF_Font* f = rw ? TTF_OpenFontIndexRW(rw, 1, 12, i) : nullptr;
-        if (!f) continue;
-        const char* family = TTF_FontFaceFamilyName(f);
-        bool match = family && std::string(family).find(mark) != std::string::npos &&
-                     std::string(family).find("Mono") == std::string::npos;
-        TTF_CloseFont(f);
-        if (match) return static_cast<int>(i);
-    }
-    return 0;
+static std::string full_path(const std::string& path) {
+    return (!path.empty() && path[0] == '/') ? path : data_path(path);
 }
 
 std::shared_ptr<Font> Font::load(const std::string& path, FontOptions options) {
-    std::string full = (!path.empty() && path[0] == '/') ? path : data_path(path);
-    auto bytes = file_bytes(full);
-    if (!bytes || bytes->empty()) return nullptr;
-    int index = options.face_index >= 0 ? options.face_index : face_for_language(bytes, options.language);
-    auto face = std::make_shared<FontFace>(bytes, index, options, full);
+    auto face = std::make_shared<FontFace>(full_path(path), options.face_index, options);
     if (!face->at(16)) return nullptr;
     return std::make_shared<Font>(face);
+}
+
+std::shared_ptr<Font> Font::load_lazy(const std::string& path, FontOptions options) {
+    std::string full = full_path(path);
+    if (!file_exists(full)) return nullptr;
+    return std::make_shared<Font>(std::make_shared<FontFace>(std::move(full), options.face_index, options));
 }
 
 std::shared_ptr<Font> Font::copy_with(FontOptions options) const {

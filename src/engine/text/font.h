@@ -18,6 +18,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace vt {
 
+class MappedFile;
+
 enum class FontHinting { None, Light, Normal };
 
 struct FontOptions {
@@ -32,11 +34,13 @@ struct FontOptions {
     static FontOptions light(std::string lang = {}) { return FontOptions{true, FontHinting::Light, -1, std::move(lang)}; }
 };
 
-// One opened file with its options; TTF handles per pixel size. Shared by a font and its
-// variations; the glyph cache keys glyphs by its id.
+// One font file with its options; TTF handles per pixel size. Shared by a font and its variations;
+// the glyph cache keys glyphs by its id. The file is opened on first use (the first size or glyph
+// asked for), so a fallback that no text needs is never read.
 class FontFace {
 public:
-    FontFace(std::shared_ptr<const std::vector<uint8_t>> bytes, int index, FontOptions options, std::string path);
+    // index: the face of a collection, or -1 to pick it by options.language when the file opens.
+    FontFace(std::string path, int index, FontOptions options);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
@@ -44,17 +48,24 @@ public:
     uint32_t id() const { return _id; }
     const FontOptions& options() const { return _options; }
     const std::string& path() const { return _path; }
-    int index() const { return _index; }
+    // The face of the collection in use (opens the file).
+    int index();
+    // Whether the file has been read, and its bytes once it has (nullptr when it cannot be read).
+    bool opened() const { return _opened; }
+    const MappedFile* file();
     // The handle at a pixel size (1 to 1024), opened on first use; nullptr when it cannot be.
     TTF_Font* at(int px);
     bool has_glyph(uint32_t cp);
 
 private:
-    std::shared_ptr<const std::vector<uint8_t>> _bytes;
+    void _open();
+
+    std::string _path;
     int _index;
     FontOptions _options;
-    std::string _path;
     uint32_t _id;
+    bool _opened = false;
+    std::shared_ptr<const MappedFile> _bytes;
     std::map<int, TTF_Font*> _sizes;
 };
 
@@ -63,6 +74,9 @@ public:
     // The font file at path (relative paths are in the packaged data folder); nullptr when the file
     // is missing or not a font. Each call makes a private copy with its own options and fallbacks.
     static std::shared_ptr<Font> load(const std::string& path, FontOptions options = {});
+    // The same, but the file is read only when a glyph or size is first asked of it: for fallbacks.
+    // nullptr only when the file is missing; one that is not a font then has no glyphs (logged).
+    static std::shared_ptr<Font> load_lazy(const std::string& path, FontOptions options = {});
     // Another private copy of the same file with other options (no fallbacks).
     std::shared_ptr<Font> copy_with(FontOptions options) const;
     // Draws base's glyphs at scale times the asked size with extra px between glyphs; it shares

@@ -1,8 +1,10 @@
 #include "engine/text/text_layout.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "../render/render_fixture.h"
+#include "engine/core/files.h"
 #include "engine/text/font.h"
 #include "engine/text/glyph_cache.h"
 
@@ -71,6 +73,37 @@ protected:
 TEST_F(TextTest, MissingFontFileGivesNone) {
     EXPECT_EQ(Font::load(FONTS + "none-such.ttf"), nullptr);
     EXPECT_EQ(Font::load(std::string(VANTARO_BUILD_DIR) + "/data"), nullptr) << "a folder is not a font";
+}
+
+TEST_F(TextTest, ALazyFontIsReadWhenAGlyphFirstNeedsIt) {
+    EXPECT_EQ(Font::load_lazy(FONTS + "none-such.ttf"), nullptr);
+    auto lazy = Font::load_lazy(PIXEL_FONT, FontOptions::crisp());
+    ASSERT_NE(lazy, nullptr);
+    auto chained = Font::load(BODY_FONT, FontOptions::crisp());
+    chained->add_fallback(lazy);
+    EXPECT_EQ(chained->resolve('A'), chained.get());
+    EXPECT_FALSE(lazy->face()->opened());
+    EXPECT_TRUE(lazy->has_glyph('A'));
+    EXPECT_TRUE(lazy->face()->opened());
+    // A file that is not a font: no glyphs, and the chain goes past it.
+    auto broken = Font::load_lazy(std::string(VANTARO_BUILD_DIR) + "/data/products.json");
+    ASSERT_NE(broken, nullptr);
+    EXPECT_FALSE(broken->has_glyph('A'));
+    EXPECT_EQ(broken->line_height(16), 16);
+}
+
+TEST_F(TextTest, NamesOfOneFileShareOneReading) {
+    const std::string other = std::string(VANTARO_BUILD_DIR) + "/same_font_link.ttf";
+    remove_file(other);
+    ASSERT_EQ(::link(PIXEL_FONT.c_str(), other.c_str()), 0);
+    auto a = Font::load(PIXEL_FONT, FontOptions::crisp());
+    auto b = Font::load(other, FontOptions::light());
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a->face(), b->face()) << "each keeps its own options";
+    EXPECT_EQ(a->face()->file(), b->face()->file());
+    EXPECT_NE(a->face()->file(), body->face()->file());
+    remove_file(other);
 }
 
 TEST_F(TextTest, CrispGlyphsAreSolidPixelsInTheLineBox) {
