@@ -17,3 +17,10 @@ if(VANTARO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# Coverage for libFuzzer on every target; only the fuzz targets link its driver. Clang 14 cannot emit
+# coroutines with both the coverage and the function-type check ("Cannot represent a difference
+# across sections"), so that one check stays off.
+if(VANTARO_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link -fno-sanitize=function)
+endif()

@@ -17,7 +17,8 @@ uint64_t splitmix64(uint64_t x) {
     return z ^ (z >> 31);
 }
 
-std::string_view base_name(const char* path) {
+// Only the journal reads it, and release builds keep none.
+[[maybe_unused]] std::string_view base_name(const char* path) {
     std::string_view p(path ? path : "");
     size_t slash = p.find_last_of('/');
     return slash == std::string_view::npos ? p : p.substr(slash + 1);
