@@ -322,7 +322,8 @@ Task<> SettingsScreen::code_dialog(std::string code) {
 
 void SettingsScreen::_enter_code() {
     if (_busy || _code_layer) return;
-    Control* dim = add_dim(0.7, 40);
+    // Under the toasts (z 30): a refused code is toasted while the layer stays open.
+    Control* dim = add_dim(0.7, CODE_LAYER_Z);
     dim->set_name("CodeLayer");
     _code_layer = NodeRef<Control>(dim);
     Rect2 d = display_rect();

@@ -26,6 +26,7 @@ public:
     static constexpr double LIST_W = 336.0;
     static constexpr int NAME_LIMIT = 16;
     static constexpr int CODE_LIMIT = 8;
+    static constexpr int CODE_LAYER_Z = 25;
     static constexpr Color ACTION = Color::from_rgba8(0x2d, 0x5c, 0x8a);
     // The account actions' buttons, in their grid order.
     static constexpr const char* ACTIONS[] = {"Back up now", "Restore backup", "Transfer code", "Enter code"};

@@ -301,6 +301,11 @@ TEST_F(SettingsTest, TransferCodeOutAndInMovesTheAccountToThisDevice) {
     EXPECT_EQ(refused.text, "That transfer code is not valid");
     EXPECT_EQ(refused.color, UiTheme::BAD);
     EXPECT_NE(s->code_layer(), nullptr);
+    // The refusal shows above the layer, not dimmed under it.
+    for (const auto& c : s->children())
+        if (c->name() == "Toast") {
+            EXPECT_GT(static_cast<Control*>(c.get())->z_index(), s->code_layer()->z_index());
+        }
 
     s->code_field()->set_text(code);
     s->claim_button()->pressed.emit();

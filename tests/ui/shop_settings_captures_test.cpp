@@ -76,6 +76,8 @@ TEST_F(ShopSettingsCaptures, ShopAndSettingsInThreeLanguages) {
         press_option(0);
         s->_enter_code();
         shoot("settings_enter_code");
+        s->toast(tr("That transfer code is not valid"), UiTheme::BAD);
+        shoot("settings_enter_code_refused");
         static_cast<Button*>(s->code_layer()->find_child("Cancel"))->pressed.emit();
         s->spawn(s->_reset());
         shoot("settings_erase");
