@@ -62,7 +62,10 @@ void TextLayout::set_line_spacing(int px) {
     _line_spacing = px;
 }
 
-int TextLayout::line_height() const { return (_font ? _font->line_height(_size) : _size) + _line_spacing; }
+int TextLayout::line_height() {
+    _update();
+    return std::max(_font ? _font->line_height(_size) : _size, _fallback_height) + _line_spacing;
+}
 
 Vec2 TextLayout::size() {
     _update();
@@ -80,6 +83,7 @@ void TextLayout::_update() {
     _glyphs.clear();
     _lines.clear();
     _measured = Vec2();
+    _fallback_ascent = _fallback_height = 0;
     if (!_font) return;
     std::string upper;
     std::string_view text = _text;
@@ -97,6 +101,14 @@ void TextLayout::_update() {
     if (_max_lines > 0 && static_cast<int>(_lines.size()) > _max_lines) {
         _lines.resize(static_cast<size_t>(_max_lines));
         if (_ellipsis) _apply_ellipsis(_lines.back());
+    }
+    const Font* seen = _font.get();
+    for (const Placed& p : _glyphs) {
+        if (p.font == seen) continue;
+        seen = p.font;
+        int asc = p.font->ascent(_size);
+        _fallback_ascent = std::max(_fallback_ascent, asc);
+        _fallback_height = std::max(_fallback_height, asc + p.font->descent(_size));
     }
     double widest = 0.0;
     for (const Line& l : _lines) widest = std::max(widest, l.width);
@@ -186,7 +198,7 @@ void TextLayout::draw(Canvas& canvas, Vec2 pos, Color color, int outline_size, C
     if (_lines.empty()) return;
     GlyphCache& cache = GlyphCache::instance();
     double block_w = _width > 0 ? _width : _measured.x;
-    int ascent = _font->ascent(_size);
+    int ascent = std::max(_font->ascent(_size), _fallback_ascent);
     int lh = line_height();
     int radius = outline_size > 0 ? std::max(1, outline_size / 2) : 0;
     for (int pass = radius > 0 ? 0 : 1; pass < 2; ++pass) {

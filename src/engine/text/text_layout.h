@@ -44,10 +44,11 @@ public:
     // Extra pixels between lines.
     void set_line_spacing(int px);
 
-    // Widest line and total height (line count times line height), in pixels.
+    // Widest line and total height (line count times line height), in pixels. A line holding glyphs
+    // of a taller fallback (CJK in a pixel font, scaled up) is as tall as that fallback's glyphs.
     Vec2 size();
     int line_count();
-    int line_height() const;
+    int line_height();
     // The block's top-left at pos; lines align within the width (or the widest line).
     void draw(Canvas& canvas, Vec2 pos, Color color, int outline_size = 0, Color outline_color = Color(0, 0, 0, 1));
 
@@ -82,6 +83,9 @@ private:
     std::vector<Line> _lines;
     std::vector<Placed> _para;
     Vec2 _measured;
+    // Ascent and ascent plus descent of the tallest fallback font placed (0 when none).
+    int _fallback_ascent = 0;
+    int _fallback_height = 0;
 };
 
 // Whether a line may break before or after this code point without a space (CJK scripts).

@@ -197,6 +197,32 @@ TEST_F(TextTest, WrappedHeightIsTheDrawnHeight) {
     EXPECT_GE(ink.y1, 100 + (lines - 1) * t.line_height()) << "and the last line is drawn in the last band";
 }
 
+TEST_F(TextTest, LinesOfAScaledFallbackKeepItsGlyphsApart) {
+    // The small pixel font with its CJK fallback drawn 1.4 times larger, as Chinese and Korean use it.
+    auto cjk = Font::load(CJK_FONT, FontOptions::light("ko"));
+    if (!cjk) GTEST_SKIP() << "CJK font not installed";
+    auto small = Font::load(PIXEL_FONT, FontOptions::crisp());
+    small->add_fallback(Font::variation(cjk, 1.4, 3));
+    TextLayout t;
+    t.set_font(small);
+    t.set_size(8);
+    t.set_width(100);
+    t.set_wrap(true);
+    t.set_text("어려움과 극한 보스를 쓰러뜨리면 얻을 기회가 있습니다");
+    int lines = t.line_count();
+    ASSERT_GE(lines, 2);
+    EXPECT_GT(t.line_height(), small->line_height(8)) << "the fallback's glyphs are taller than the pixel font's lines";
+    EXPECT_EQ(t.size().y, lines * t.line_height());
+    Ink ink = ink_of(draw(t, Vec2(0, 100)));
+    ASSERT_TRUE(ink.any());
+    EXPECT_GE(ink.y0, 100) << "no glyph rises above the block";
+    EXPECT_LT(ink.y1, 100 + t.size().y) << "ink stays inside the measured block";
+
+    // Latin text alone keeps the pixel font's own line height.
+    t.set_text("PLAIN WORDS ONLY HERE");
+    EXPECT_EQ(t.line_height(), small->line_height(8));
+}
+
 struct WrapCase {
     const char* name;
     const char* text;
