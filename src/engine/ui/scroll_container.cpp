@@ -35,6 +35,11 @@ double ScrollContainer::max_scroll() const { return std::max(0.0, _bar->max_valu
 
 void ScrollContainer::set_scroll_vertical(double offset) { _bar->set_value(offset); }
 
+void ScrollContainer::set_bar_hidden(bool on) {
+    _bar_hidden = on;
+    queue_sort();
+}
+
 void ScrollContainer::ensure_visible(const Rect2& r) {
     double top = scroll_vertical(), h = size().y;
     if (r.position.y < top) set_scroll_vertical(r.position.y);
@@ -45,7 +50,7 @@ void ScrollContainer::_sort_children() {
     Control* c = content();
     double bar_w = _bar->get_combined_minimum_size().x;
     double content_h = c ? c->get_combined_minimum_size().y : 0;
-    bool need_bar = content_h > size().y + 0.5;
+    bool need_bar = !_bar_hidden && content_h > size().y + 0.5;
     _bar->set_visible(need_bar);
     _bar->set_position(Vec2(size().x - bar_w, 0));
     _bar->set_size(Vec2(bar_w, size().y));

@@ -19,6 +19,9 @@ public:
     // The largest offset (0 when the content fits).
     double max_scroll() const;
     VScrollBar* v_scroll_bar() const { return _bar; }
+    // A hidden bar never shows, and the content keeps the whole width (lists scrolled by touch).
+    bool bar_hidden() const { return _bar_hidden; }
+    void set_bar_hidden(bool on);
     Control* content() const;
     // Moves so that a rectangle of the content (in its coordinates) is visible.
     void ensure_visible(const Rect2& content_rect);
@@ -34,6 +37,7 @@ protected:
 
 private:
     VScrollBar* _bar;
+    bool _bar_hidden = false;
 };
 
 }  // namespace vt
