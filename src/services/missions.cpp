@@ -6,6 +6,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/strings.h"
+#include "engine/core/translation.h"
 #include "services/gacha.h"
 #include "services/game_data.h"
 #include "services/net.h"
@@ -242,15 +243,19 @@ void Missions::grant(const Record& reward) {
 
 std::string Missions::reward_text(const Record& reward) const {
     std::vector<std::string> parts;
-    auto whole = [&](const char* key) { return static_cast<long long>(get_int(reward, key)); };
-    if (has_key(reward, "gems")) parts.push_back(format("%lld gems", whole("gems")));
-    if (has_key(reward, "gold")) parts.push_back(format("%lld gold", whole("gold")));
-    if (has_key(reward, "stamina")) parts.push_back(format("%lld stamina", whole("stamina")));
+    // Each piece in the player's language; the tables hold "%d", the amounts may pass an int.
+    auto piece = [&](const char* pattern, const char* key) {
+        std::string f = replace_all(tr(pattern), "%d", "%lld");
+        parts.push_back(format(f, static_cast<long long>(get_int(reward, key))));
+    };
+    if (has_key(reward, "gems")) piece("%d gems", "gems");
+    if (has_key(reward, "gold")) piece("%d gold", "gold");
+    if (has_key(reward, "stamina")) piece("%d stamina", "stamina");
     std::string item_id = get_str(reward, "item");
     if (!item_id.empty())
-        parts.push_back(format("%s x%lld", get_str(catalog().item(item_id), "name", item_id),
+        parts.push_back(format("%s x%lld", tr(get_str(catalog().item(item_id), "name", item_id)),
                                static_cast<long long>(get_int(reward, "n", 1))));
-    if (has_key(reward, "fp")) parts.push_back(format("%lld friend pts", whole("fp")));
+    if (has_key(reward, "fp")) piece("%d friend pts", "fp");
     return join(parts, ", ");
 }
 

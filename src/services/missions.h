@@ -58,7 +58,8 @@ public:
     // Adds a RewardBundle to the document (no save). Stamina runs the stamina clock first and may
     // pass the maximum.
     void grant(const Record& reward);
-    // A bundle as text: "50 gems, 1000 gold, 2 stamina, Summon Ticket x2, 10 friend pts".
+    // A bundle as text, in the player's language:
+    // "50 gems, 1000 gold, 2 stamina, Summon Ticket x2, 10 friend pts".
     std::string reward_text(const Record& reward) const;
     // Redeems a code through the game server: {"ok": true, "reward"} (granted, the code recorded under
     // "redeemed", saved) or {"ok": false, "error"} with the player's message. The grant runs on this
