@@ -28,6 +28,7 @@
 #include "ui/home_screen.h"
 #include "ui/main.h"
 #include "ui/monster_screen.h"
+#include "ui/more_screen.h"
 #include "ui/onboard_screen.h"
 #include "ui/quest_screen.h"
 #include "ui/results_screen.h"
@@ -92,6 +93,7 @@ void register_screens(Main& main) {
     main.register_screen("summon", screen_factory<SummonScreen>());
     main.register_screen("coop", screen_factory<CoopScreen>());
     main.register_screen("arena", screen_factory<ArenaScreen>());
+    main.register_screen("more", screen_factory<MoreScreen>());
     main.set_battle_factory([](const BattleSetup& setup, Main::Finished finished) -> std::unique_ptr<Node> {
         auto battle = std::make_unique<Battle>();
         int64_t seed = setup.seed ? static_cast<int64_t>(*setup.seed & 0x7fffffffffffffffULL) : -1;
