@@ -2,6 +2,7 @@
 
 #include "harness/autoplay.h"
 #include "harness/balance.h"
+#include "harness/coop_test.h"
 #include "harness/dev_mode.h"
 #include "harness/ftue_test.h"
 #include "harness/playthrough.h"
@@ -20,6 +21,7 @@ void DevModes::register_all(Main& main) {
     main.register_mode(Playthrough::MODE, dev_mode_factory<Playthrough>());
     main.register_mode(FtueTest::MODE, dev_mode_factory<FtueTest>());
     main.register_mode(WeakTest::MODE, dev_mode_factory<WeakTest>());
+    main.register_mode(CoopTest::MODE, dev_mode_factory<CoopTest>());
     // The gear hold's developer menu: only developer builds get one.
     HomeScreen::open_dev_menu = TestMenu::gear_hook();
 }
