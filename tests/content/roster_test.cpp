@@ -56,7 +56,8 @@ TEST_F(Roster, FamiliesFollowTheIdRuleAndVocabulary) {
 TEST_F(Roster, FormsHaveTheKeysTheRulesRead) {
     std::vector<std::string> bad;
     for (const auto& [id, f] : cat.forms) {
-        auto fail = [&](const std::string& why) { bad.push_back(id + ": " + why); };
+        // clang 14 cannot capture a structured binding; the lambda takes a named copy.
+        auto fail = [&bad, name = id](const std::string& why) { bad.push_back(name + ": " + why); };
         if (get_str(f, "name").empty()) fail("no name");
         int64_t rarity = get_int(f, "rarity");
         if (rarity < 1 || rarity > 6) fail("rarity out of 1..6");
