@@ -15,6 +15,7 @@
 #include "services/progress.h"
 #include "services/save_game.h"
 #include "support/screen_world.h"
+#include "support/toasts.h"
 
 namespace vt {
 namespace {
@@ -24,10 +25,7 @@ using testing::ScreenWorld;
 // The texts of the toasts a screen shows.
 std::vector<std::string> toast_texts(Node* screen) {
     std::vector<std::string> out;
-    for (const auto& c : screen->children())
-        if (c->name() == "Toast" && !c->is_queued_for_deletion())
-            for (const auto& l : c->children())
-                if (auto* label = dynamic_cast<Label*>(l.get())) out.push_back(label->text());
+    for (const auto& t : testing::toasts_of(screen)) out.push_back(t.text);
     return out;
 }
 
