@@ -105,11 +105,14 @@ void MonsterHero::_text(Canvas& canvas, const std::string& s, Vec2 at, Color col
 void MonsterHero::_process(double delta) { clock += delta; }
 
 void MonsterHero::_draw(Canvas& canvas) {
-    audit_rects.clear();
+    std::vector<Rect2> audit_rects;
     canvas.draw_rect(Rect2(0, 0, WIDTH, HEIGHT), UiTheme::PANEL.darkened(0.35));
     canvas.draw_rect(Rect2(0, HEIGHT - 2, WIDTH, 2), UiTheme::INK);
     auto* gd = singleton<GameData>();
-    if (!gd || !mon.is_object() || mon.empty()) return;
+    if (!gd || !mon.is_object() || mon.empty()) {
+        set_audit_rects({});
+        return;
+    }
     std::string form_id = get_str(mon, "form");
     const Record& f = gd->form(form_id);
     Color el = GameData::element_color(get_str(f, "element"));
@@ -174,6 +177,7 @@ void MonsterHero::_draw(Canvas& canvas) {
         audit_rects.emplace_back(origin + r.position, r.size);
     }
     y += rows * CHIP_ROW + 2;
+    set_audit_rects(std::move(audit_rects));
 
     // Level line and experience bar.
     int64_t level = get_int(mon, "level", 1), cap = get_int(f, "max_level", 1);

@@ -31,8 +31,6 @@ public:
     Record mon = Record::object();
     int64_t preview_level = -1;
     double clock = 0.0;
-    // Screen rectangles of the drawn name lines and chips, for the layout audit.
-    std::vector<Rect2> audit_rects;
 
     // Lines of a name at most max_w wide by width(): split between words when by_words, else
     // between characters; a line always takes at least one piece, even one that is too wide.

@@ -80,6 +80,14 @@ Vec2 Button::_icon_size(double content_h) const {
     return Vec2(std::floor(_icon.size().x * content_h / _icon.size().y), content_h);
 }
 
+double Button::icon_space() const {
+    if (!_icon) return 0.0;
+    auto sb = get_theme_stylebox(style_name());
+    Rect2 content = sb->content_rect(Rect2(Vec2(), size()));
+    double gap = _shown.empty() ? 0 : get_theme_constant("h_separation", 4);
+    return _icon_size(content.size.y).x + gap;
+}
+
 Vec2 Button::_get_minimum_size() const {
     _configure();
     Vec2 text = _shown.empty() ? Vec2() : _layout.size();

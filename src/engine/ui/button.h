@@ -29,6 +29,8 @@ public:
     void set_ellipsis(bool on);
     // Draws the icon scaled to the button's height (less margins) instead of at its own size.
     void set_expand_icon(bool on);
+    // The width the icon and its gap to the text take beside the text as drawn (0 without an icon).
+    double icon_space() const;
 
     // The style name and font colour name of the state the button is drawn in.
     const char* style_name() const;

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/canvas_item.h"
 #include "engine/ui/input_event.h"
@@ -128,6 +129,11 @@ public:
     std::string translated(std::string_view text) const;
     virtual void _translation_changed() {}
 
+    // Rectangles on the logical frame of texts the control draws itself (not as labels), published
+    // for layout checks; a control that draws text keeps them current as it draws.
+    const std::vector<Rect2>& audit_rects() const { return _audit_rects; }
+    void set_audit_rects(std::vector<Rect2> rects) { _audit_rects = std::move(rects); }
+
     // Containers lay their children out here; queue_sort() runs it (at once, never re-entrantly).
     virtual bool is_container() const { return false; }
     void queue_sort();
@@ -172,6 +178,7 @@ private:
     FocusMode _focus_mode = FocusMode::None;
     bool _hovered = false;
     std::string _tooltip;
+    std::vector<Rect2> _audit_rects;
     bool _auto_translate = true;
     bool _sorting = false;
     bool _sort_again = false;
