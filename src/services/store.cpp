@@ -102,11 +102,11 @@ std::string Store::fake_buy(std::string_view id) {
     } else if (kind == "pass") {
         reward["gems"] = get_int(p, "gems_now");
     }
-    finish(p, reward, kind == "pass" ? 1 : -1, true);
+    finish(p, reward, kind == "pass" ? 1 : -1, true, true);
     return "";
 }
 
-void Store::finish(const Record& p, const Record& reward, int64_t pass_end, bool announce) {
+void Store::finish(const Record& p, const Record& reward, int64_t pass_end, bool announce, bool local) {
     Missions* missions = singleton<Missions>();
     if (missions) missions->grant(reward);
     Record& doc = save_data();
@@ -115,7 +115,7 @@ void Store::finish(const Record& p, const Record& reward, int64_t pass_end, bool
     if (!list_has(doc["bought"], Record(id))) doc["bought"].push_back(id);
     if (get_str(p, "kind") == "pass" && pass_end > 0) {
         int64_t end = pass_end;
-        if (fake()) {
+        if (local || fake()) {
             // Local passes stack: a new one starts where the running one ends.
             int64_t now = static_cast<int64_t>(std::floor(clock().unix_time()));
             end = std::max(get_int(doc, "pass_until"), now) + get_int(p, "days", 30) * DAY_SECONDS;

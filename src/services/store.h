@@ -78,7 +78,9 @@ public:
     // Confirms one purchase record with the server and grants it; announce: toast the outcome.
     Task<> deliver(Record purchase, bool announce);
     // Grants a product: the reward, "bought", the pass end (pass_end > 0), a save, the toast, changed.
-    void finish(const Record& product, const Record& reward, int64_t pass_end, bool announce);
+    // A local grant (fake_buy, or any grant under the developer setting) stacks a pass from its
+    // current end instead of taking pass_end as the end.
+    void finish(const Record& product, const Record& reward, int64_t pass_end, bool announce, bool local = false);
 
     // Prices, ownership or the pass changed.
     Signal<> changed;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/clock.h"
+#include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "engine/core/translation.h"
 #include "engine/platform/os.h"
@@ -120,7 +121,10 @@ void ShopScreen::_gem_store() {
 
 Task<> ShopScreen::_buy(std::string id) {
     Store* store = singleton<Store>();
-    if (!store) co_return;
+    if (!store) {
+        log_warn("SHOP no store service: the purchase of '%s' was not started", id.c_str());
+        co_return;
+    }
     NodeRef<Control> self(this);
     std::string answer = co_await store->buy(id);
     if (!self || answer.empty()) co_return;

@@ -49,7 +49,11 @@ void spawn_wave(BattleSim& sim, BattleRng& rng, std::vector<int>& hp) {
     sim.keep_unit_bodies();
     hp.assign(sim.bodies.size(), 0);
     for (int i = 0; i < 8; ++i) {
-        Vec2 at(rng.randf_range(40, 320, "enemy x"), rng.randf_range(50, 300, "enemy y"));
+        // One draw per statement: a call's arguments run in an order each compiler picks (g++ right
+        // to left, clang++ left to right). y comes first because the golden values were taken so.
+        double ey = rng.randf_range(50, 300, "enemy y");
+        double ex = rng.randf_range(40, 320, "enemy x");
+        Vec2 at(ex, ey);
         sim.add_body(BodyKind::Enemy, at, rng.randf_range(18, 34, "enemy r"));
         hp.push_back(3000 + static_cast<int>(rng.randi_mod(4000, "enemy hp")));
     }
@@ -88,7 +92,9 @@ Outcome play(uint64_t seed, int shots) {
         BattleUnit& u = *units[shot % units.size()];
         // An aim as a drag gives it: a pull vector, normalised by the physics (no trigonometry, so
         // the pinned hash holds on any platform with IEEE doubles).
-        Vec2 pull(rng.randf_range(-1, 1, "aim x"), rng.randf_range(-1, -0.15, "aim y"));
+        double py = rng.randf_range(-1, -0.15, "aim y");  // y first, as for the enemies' places
+        double px = rng.randf_range(-1, 1, "aim x");
+        Vec2 pull(px, py);
         double speed = (180 + rng.randf_range(0, 200, "spd")) * BattleSim::SPEED_SCALE;
         sim.launch(u.body, pull, speed);
         std::vector<int> boosted;

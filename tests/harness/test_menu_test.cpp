@@ -279,7 +279,10 @@ TEST_F(TestMenuTest, SectionsInOrderWithTheirValuesAtOpening) {
     for (const auto& s : menu->sections()) headings.push_back(s.heading);
     EXPECT_EQ(headings, (std::vector<std::string>{"CURRENCY", "PROGRESS", "WEEKLY EVENT (this week: Lucky Drops)",
                                                   "STRIKER LAUNCH SPEED (now 1.0x, base 4.14 per SPD, solo only)",
-                                                  "GAME SPEED", "NOTIFICATIONS", "STORE (now: FAKE purchases)"}));
+                                                  "GAME SPEED", "NOTIFICATIONS",
+                                                  // a release build ignores the developer setting
+                                                  DEVELOPER_BUILD ? "STORE (now: FAKE purchases)"
+                                                                  : "STORE (now: unavailable)"}));
     std::vector<std::string> launch;
     for (const auto& a : menu->sections()[3].actions) launch.push_back(a.label);
     EXPECT_EQ(launch, (std::vector<std::string>{"0.8x", "0.9x", "1.0x (now)", "1.1x", "1.2x", "1.3x", "1.4x", "1.5x"}));

@@ -49,27 +49,28 @@ protected:
 
 // --- Local grants under the developer setting ---------------------------------------------------
 
+// The grants themselves, called directly as the developer setting's buy calls them, so that every
+// kind of build checks them (buy's routing to them is in the table below).
 TEST_F(StoreWorld, LocalGrantsDoubleTheFirstGemPackSellTheStarterOnceAndStackThePass) {
-    set_fake(true);
     int64_t before = gems();
     EXPECT_TRUE(store().first_bonus("gems_27"));
-    EXPECT_EQ(run(store().buy("gems_27")), "");
+    EXPECT_EQ(store().fake_buy("gems_27"), "");
     EXPECT_EQ(gems(), before + 54);
     EXPECT_FALSE(store().first_bonus("gems_27"));
-    EXPECT_EQ(run(store().buy("gems_27")), "");
+    EXPECT_EQ(store().fake_buy("gems_27"), "");
     EXPECT_EQ(gems(), before + 54 + 27);
 
-    EXPECT_EQ(run(store().buy("starter_pack")), "");
+    EXPECT_EQ(store().fake_buy("starter_pack"), "");
     EXPECT_EQ(save().item_count("summon_ticket"), 10);
     EXPECT_TRUE(store().owned_once("starter_pack"));
-    EXPECT_EQ(run(store().buy("starter_pack")), "Already bought");
+    EXPECT_EQ(store().fake_buy("starter_pack"), "Already bought");
     EXPECT_EQ(save().item_count("summon_ticket"), 10);
 
-    EXPECT_EQ(run(store().buy("monthly_pass")), "");
+    EXPECT_EQ(store().fake_buy("monthly_pass"), "");
     EXPECT_GE(store().pass_days_left(), 29);
     EXPECT_LE(store().pass_days_left(), 30);
     fake_clock.advance(3 * 86400);
-    EXPECT_EQ(run(store().buy("monthly_pass")), "");
+    EXPECT_EQ(store().fake_buy("monthly_pass"), "");
     EXPECT_GE(store().pass_days_left(), 57);  // the second month starts where the first one ends
     EXPECT_LE(store().pass_days_left(), 57);
     // Each grant is written and announced in the good colour.
@@ -95,7 +96,9 @@ TEST_F(StoreWorld, BuyAnswersInItsOrderOfPrecedence) {
              Case{"unknown product", "nothing", true, true, true, true, false, true, started, "Unknown product"},
              Case{"once-only bought", "starter_pack", true, true, true, true, false, true, started, "Already bought"},
              Case{"flow open", "gems_27", false, true, true, true, true, true, started, "A purchase is in progress"},
-             Case{"developer setting", "gems_27", false, false, true, false, false, true, started, ""},
+             // A release build ignores the setting and meets the next condition instead.
+             Case{"developer setting", "gems_27", false, false, true, false, false, true, started,
+                  DEVELOPER_BUILD ? "" : "Purchases need the Google Play version of the game"},
              Case{"no billing", "gems_27", false, false, false, false, false, true, started,
                   "Purchases need the Google Play version of the game"},
              Case{"billing connecting", "gems_27", false, false, false, true, false, true, started,
@@ -141,7 +144,7 @@ TEST_F(StoreWorld, BuyAnswersInItsOrderOfPrecedence) {
             EXPECT_EQ(fake->connects, connects + (std::string(c.name) == "billing connecting" ? 1 : 0));
         }
         EXPECT_EQ(store().busy(), c.busy || opened);
-        EXPECT_EQ(gems() - before, std::string(c.name) == "developer setting" ? 54 : 0);
+        EXPECT_EQ(gems() - before, std::string(c.name) == "developer setting" && DEVELOPER_BUILD ? 54 : 0);
     }
 }
 
@@ -170,7 +173,7 @@ TEST_F(StoreWorld, DesktopHasNoBillingSoRealPurchasesAreUnavailable) {
     EXPECT_EQ(store().billing(), nullptr);
     EXPECT_FALSE(store().available());
     set_fake(true);
-    EXPECT_TRUE(store().available());
+    EXPECT_EQ(store().available(), DEVELOPER_BUILD) << "only the developer setting of a developer build sells";
 }
 
 TEST_F(StoreWorld, OnlyADeveloperBuildGrantsPurchasesLocally) {

@@ -51,6 +51,25 @@ protected:
     }
     int64_t gems() { return get_int(data(), "gems"); }
     int64_t gold() { return get_int(data(), "gold"); }
+    // Presses an offer's price button and runs a frame; a missing button fails the test, not the run.
+    static void press(ShopScreen* s, const std::string& key, const char* where = "") {
+        Button* b = s ? s->price_button(key) : nullptr;
+        if (!b) {
+            ADD_FAILURE() << "no price button '" << key << "' " << where;
+            return;
+        }
+        b->pressed.emit();
+    }
+};
+
+// The gem store on desktop: only the developer setting of a developer build shows it.
+class ShopGemStoreTest : public ShopTest {
+protected:
+    void SetUp() override {
+        if (!DEVELOPER_BUILD) GTEST_SKIP() << "only a developer build shows the gem store on desktop";
+        ShopTest::SetUp();
+        set_fake(true);
+    }
 };
 
 TEST_F(ShopTest, DesktopWithoutTheDeveloperSettingBeginsWithTheDailyGift) {
@@ -65,8 +84,7 @@ TEST_F(ShopTest, DesktopWithoutTheDeveloperSettingBeginsWithTheDailyGift) {
     EXPECT_EQ(subtitle(s, "daily"), "10 free gems once a day");
 }
 
-TEST_F(ShopTest, TheGemStoreListsEveryProductWithItsKindsTexts) {
-    set_fake(true);
+TEST_F(ShopGemStoreTest, TheGemStoreListsEveryProductWithItsKindsTexts) {
     ShopScreen* s = shop();
     std::vector<std::string> names = entry_names(s);
     // A heading, the four products in catalog order, then the daily gift: no note, purchases work.
@@ -93,31 +111,29 @@ TEST_F(ShopTest, TheGemStoreListsEveryProductWithItsKindsTexts) {
     }
 }
 
-TEST_F(ShopTest, PurchasesRebuildTheListThroughTheStoresChangedSignal) {
-    set_fake(true);
+TEST_F(ShopGemStoreTest, PurchasesRebuildTheListThroughTheStoresChangedSignal) {
     ShopScreen* s = shop();
     int64_t before = gems();
-    s->price_button("gems_27")->pressed.emit();
+    press(s, "gems_27");
     frame();
     EXPECT_EQ(gems(), before + 54);
     s = current();
     EXPECT_EQ(subtitle(s, "gems_27"), "27 gems");  // the first-time mark is gone
     EXPECT_EQ(subtitle(s, "gems_150"), "150 gems  (x2 first time!)");
 
-    s->price_button("starter_pack")->pressed.emit();
+    press(s, "starter_pack");
     frame();
     s = current();
     EXPECT_EQ(s->offer_row("starter_pack"), nullptr);  // bought once: left out at once
 
-    s->price_button("monthly_pass")->pressed.emit();
+    press(s, "monthly_pass");
     frame();
     s = current();
     EXPECT_EQ(title(s, "monthly_pass"), "Monthly Pass (30 days left)");
     EXPECT_EQ(s->price_button("monthly_pass")->text(), "+30 days $3.99");
 }
 
-TEST_F(ShopTest, LocalPricesFromTheBillingServiceReplaceTheCatalogsDollars) {
-    set_fake(true);
+TEST_F(ShopGemStoreTest, LocalPricesFromTheBillingServiceReplaceTheCatalogsDollars) {
     auto fake = std::make_unique<FakeBillingClient>();
     FakeBillingClient* billing = fake.get();
     singleton<Store>()->set_billing(std::move(fake));
@@ -132,18 +148,37 @@ TEST_F(ShopTest, LocalPricesFromTheBillingServiceReplaceTheCatalogsDollars) {
     EXPECT_EQ(s->price_button("monthly_pass")->text(), "₩5,500");
 }
 
-TEST_F(ShopTest, APurchaseThatCannotStartIsToastedInTheErrorColour) {
-    set_fake(true);
+TEST_F(ShopGemStoreTest, APurchaseThatCannotStartIsToastedInTheErrorColour) {
     ShopScreen* s = shop();
     run(0.3);
     // The developer setting goes off under the open screen: a real purchase with no billing service.
     set_fake(false);
-    s->price_button("gems_150")->pressed.emit();
+    press(s, "gems_150");
     frame();
     std::vector<ShownToast> shown = toasts_of(current());
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "Purchases need the Google Play version of the game");
     EXPECT_EQ(shown[0].color, UiTheme::BAD);
+}
+
+TEST_F(ShopGemStoreTest, APressAfterTheStoreServiceIsGoneIsLoggedAndGrantsNothing) {
+    ShopScreen* s = shop();
+    int64_t before = gems();
+    std::unique_ptr<Node> gone = tree->root()->remove_child(singleton<Store>());
+    ASSERT_NE(gone, nullptr);
+    gone.reset();
+    press(s, "gems_27");
+    frame();
+    EXPECT_EQ(gems(), before);
+    EXPECT_TRUE(logged("no store service: the purchase of 'gems_27' was not started"));
+}
+
+TEST_F(ShopTest, ADeveloperSettingInAReleaseBuildShowsNoGemStore) {
+    set_fake(true);
+    ShopScreen* s = shop();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->price_button("gems_27") != nullptr, DEVELOPER_BUILD);
+    EXPECT_EQ(entry_names(s).front() == "Offer_daily", !DEVELOPER_BUILD);
 }
 
 TEST_F(ShopTest, DailyGiftOncePerLocalDate) {

@@ -12,7 +12,8 @@ namespace {
 std::string fake_purchases_follow_the_rules(SaveGame& sg, Store& store, Missions& missions) {
     sg.reset();
     sg.set_setting("fake_store", true);
-    if (!store.fake()) return "fake purchases are not on (a developer build is needed)";
+    // A release build ignores the setting; its local grants are still checked, called directly.
+    if (DEVELOPER_BUILD && !store.fake()) return "fake purchases are not on";
     if (!store.first_bonus("gems_27")) return "first-buy bonus missing";
     int64_t gems = get_int(sg.data, "gems");
     if (!store.fake_buy("gems_27").empty()) return "fake buy failed";
