@@ -24,6 +24,7 @@
 #include "ui/box_screen.h"
 #include "ui/main.h"
 #include "ui/mon_card.h"
+#include "ui/more_screen.h"
 #include "ui/summon_screen.h"
 
 namespace vt {
@@ -227,6 +228,17 @@ Task<int> Autoplay::run() {
     co_return get_bool(*got, "win") ? 0 : 2;
 }
 
+Task<> Autoplay::_more_tab(std::string key) {
+    if (auto* more = dynamic_cast<MoreScreen*>(main()->screen())) {
+        more->_show(key);
+    } else {
+        log_error("autoplay: the More screen is not showing, so its %s tab is not captured", key.c_str());
+        co_return;
+    }
+    co_await wait(0.4);
+    co_await _shot(key);
+}
+
 Task<> Autoplay::_menus() {
     Main* m = main();
     SaveGame* save = singleton<SaveGame>();
@@ -287,11 +299,11 @@ Task<> Autoplay::_menus() {
         co_await wait(0.5);
         co_await _shot(std::string("quests_") + kind);
     }
-    // The More screen's missions, dex, profile, runes and sigils come with that screen; until then
-    // its name opens the coming-soon screen, captured once.
     m->go_to("more", nav(Record{{"tab", "missions"}}));
     co_await wait(0.5);
     co_await _shot("missions");
+    co_await _more_tab("dex");
+    co_await _more_tab("profile");
 
     Record kai = save->add_monster("drake_fire_4", 60);
     if (auto* endgame = singleton<Endgame>()) {
@@ -303,6 +315,10 @@ Task<> Autoplay::_menus() {
     m->go_to("monster", nav(Record{{"uid", get_int(kai, "uid")}, {"tab", "rune"}}));
     co_await wait(0.5);
     co_await _shot("detail_kai");
+    m->go_to("more", nav(Record{{"tab", "runes"}}));
+    co_await wait(0.4);
+    co_await _shot("runes");
+    co_await _more_tab("sigils");
 
     // A developer run without a server talks to a closed port, which is not the built-in address
     // either: the arena is toured only when a server was named.

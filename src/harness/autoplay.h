@@ -56,6 +56,8 @@ private:
     Task<> _click(const Control* control);
     Task<> _drag(Vec2 from, Vec2 to);
     Task<> _menus();
+    // Shows a tab of the More screen on show, waits 0.4 s and captures it under the tab's name.
+    Task<> _more_tab(std::string key);
 };
 
 }  // namespace vt
