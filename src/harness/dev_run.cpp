@@ -7,6 +7,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "harness/dev_options.h"
+#include "ui/home_screen.h"
 #include "ui/main.h"
 
 namespace fs = std::filesystem;
@@ -52,6 +53,8 @@ DevRun::DevRun(const Args& args) {
     set_user_dir(_dir);
     log_info("developer run: per-user folder %s", _dir.c_str());
     if (!args.has_prefix("--api=") && env_var("VANTARO_API").empty()) setenv("VANTARO_API", OFFLINE_API, 1);
+    // The home screen's update check asks the same server, never the built-in address.
+    HomeScreen::version_address = options.value_or("--api=", env_var("VANTARO_API"));
 }
 
 DevRun::~DevRun() {

@@ -7,7 +7,8 @@
 //   the save, and a developer's own game must survive running them. A "--user-dir=" that names the
 //   player's folder is refused (logged) and the scratch folder is used.
 // - The game server: a run given no address ("--api=" or VANTARO_API) talks to a closed loopback
-//   port, so no made-up score, backup or upload can reach the real server; .ci/run and developers
+//   port, so no made-up score, backup or upload can reach the real server (the home screen's update
+//   check goes to the same address); .ci/run and developers
 //   point the modes that need one at the devserver.
 #pragma once
 

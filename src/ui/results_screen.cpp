@@ -174,7 +174,8 @@ void ResultsScreen::build() {
     }
     _build_buttons(buttons_y);
     if (!win || _again) return;
-    if (kind != "stadium" && !user_args().has("--autotest")) {
+    // Played-out and made-up results of the developer runs stay on the device.
+    if (kind != "stadium" && !user_args().has("--autotest") && !user_args().has("--uiaudit")) {
         Record detail = {{"turns", as_int(_result, "turns")}, {"hits", as_int(_result, "max_hits")}};
         if (auto* net = singleton<Net>()) net->spawn(online_step(board_name(_quest), board_score(_result), detail, _rank_tag));
     }

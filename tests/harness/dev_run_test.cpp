@@ -8,6 +8,7 @@
 #include "engine/core/files.h"
 #include "engine/core/build_flags.h"
 #include "harness/dev_run.h"
+#include "ui/home_screen.h"
 #include "services/save_game.h"
 #include "support/service_world.h"
 
@@ -90,6 +91,17 @@ TEST_F(DevRunTest, WithoutAServerAddressTheRunTalksToAClosedLoopbackPort) {
     unsetenv("VANTARO_API");
     { DevRun run(Args({"--autotest", "--api=http://127.0.0.1:5000"})); }
     EXPECT_EQ(env_var("VANTARO_API"), "");
+}
+
+TEST_F(DevRunTest, TheUpdateCheckAsksTheRunsServerNeverTheBuiltInOne) {
+    std::string kept = HomeScreen::version_address;
+    unsetenv("VANTARO_API");
+    { DevRun run(Args({"--uiaudit"})); }
+    EXPECT_EQ(HomeScreen::version_address, DevRun::OFFLINE_API);
+    unsetenv("VANTARO_API");
+    { DevRun run(Args({"--uiaudit", "--api=http://127.0.0.1:5000"})); }
+    EXPECT_EQ(HomeScreen::version_address, "http://127.0.0.1:5000");
+    HomeScreen::version_address = kept;
 }
 
 TEST(DevRunWanted, AnyDeveloperSwitchOrTheSelfCheckLoop) {

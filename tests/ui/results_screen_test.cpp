@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/args.h"
 #include "engine/ui/button.h"
 #include "services/coach.h"
+#include "services/net.h"
 #include "services/progress.h"
 #include "services/save_game.h"
 #include "support/screen_world.h"
@@ -55,6 +57,31 @@ protected:
         return dynamic_cast<ResultsScreen*>(main->screen());
     }
 };
+
+// A player's win goes to the leaderboard; the wins the harness plays out or makes up stay here.
+TEST_F(ResultsTest, OnlyAPlayersWinIsSentToTheServer) {
+    struct Case {
+        const char* who;
+        std::vector<std::string> args;
+        bool sends;
+    };
+    const Case cases[] = {{"player", {}, true}, {"autoplay", {"--autotest"}, false}, {"ui audit", {"--uiaudit"}, false}};
+    Net* net = singleton<Net>();
+    ASSERT_NE(net, nullptr);
+    for (const Case& c : cases) {
+        std::vector<std::string> asked;
+        net->http().set_responder([&](const HttpRequest& req) {
+            asked.push_back(req.url);
+            return HttpResult{200, "{}", ""};
+        });
+        set_user_args(Args(c.args));
+        open({{"id", "story_verdant_1_normal"}, {"kind", "story"}}, {{"win", true}, {"turns", 9}});
+        run(0.5);
+        EXPECT_EQ(!asked.empty(), c.sends) << c.who;
+        set_user_args(Args(std::vector<std::string>{}));
+        net->http().set_responder(nullptr);
+    }
+}
 
 TEST_F(ResultsTest, RewardRowsPutTheGiftAndTheAllyFirst) {
     // The gift as the rewards carry it: the text of what was sent to the gifts.
