@@ -8,6 +8,7 @@
 #include "harness/playthrough.h"
 #include "harness/run_in_game.h"
 #include "harness/test_menu.h"
+#include "harness/ui_audit.h"
 #include "harness/weak_test.h"
 #include "ui/home_screen.h"
 #include "ui/main.h"
@@ -22,6 +23,7 @@ void DevModes::register_all(Main& main) {
     main.register_mode(FtueTest::MODE, dev_mode_factory<FtueTest>());
     main.register_mode(WeakTest::MODE, dev_mode_factory<WeakTest>());
     main.register_mode(CoopTest::MODE, dev_mode_factory<CoopTest>());
+    main.register_mode(UiAudit::MODE, dev_mode_factory<UiAudit>());
     // The gear hold's developer menu: only developer builds get one.
     HomeScreen::open_dev_menu = TestMenu::gear_hook();
 }
