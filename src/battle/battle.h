@@ -181,6 +181,10 @@ public:
     static bool has_guide(const BattleUnit& u) { return u.guide_turns > 0; }
     // The drag handler (pointer input the interface left), also fed by the developer harness.
     void _unhandled_input(InputEvent& event) override;
+    // Ends a drag without a shot: the flag, the aim guide and its band go (also the harness's way
+    // to drop a drag it handed in).
+    void cancel_drag();
+    bool is_dragging() const { return _dragging; }
 
     // --- Damage: one fixed tick's events, in order, and the handlers of each kind.
     void _handle_events(std::vector<SimEvent>& events);
@@ -246,6 +250,8 @@ public:
     void show_combo_name(BattleUnit* ally, const std::string& text, bool sub);
     // Allies whose combo fired this shot.
     const std::vector<BattleUnit*>& triggered() const { return _triggered; }
+    // Forgets them, as a new shot does, so each may fire again.
+    void clear_triggered() { _triggered.clear(); }
 
     // --- Strike shots and luck skills (battle_strike.cpp).
     // Fires u's strike shot after its cut-in (state INTRO, no mover yet); returns the launch-speed factor.

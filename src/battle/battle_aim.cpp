@@ -33,13 +33,7 @@ double Battle::gauge_value() const { return std::fabs(std::fmod(_gauge_t * 1.4, 
 
 void Battle::_unhandled_input(InputEvent& ev) {
     if (state != State::AIM || !is_my_turn()) {
-        if (_dragging && ev.is_release()) {
-            _dragging = false;
-            if (guide) {
-                guide->clear();
-                guide->set_drag(false);
-            }
-        }
+        if (_dragging && ev.is_release()) cancel_drag();
         return;
     }
     if (ev.is_press()) {
@@ -57,15 +51,19 @@ void Battle::_unhandled_input(InputEvent& ev) {
         _update_aim();
         ev.handled = true;
     } else if (ev.is_release()) {
-        _dragging = false;
-        if (guide) {
-            guide->clear();
-            guide->set_drag(false);
-        }
+        cancel_drag();
         // The shot follows the last motion, not the release point (a lifting finger drifts).
         Vec2 pull = _drag_start - _drag_now;
         ev.handled = true;
         if (pull.length() >= MIN_PULL) launch(pull.normalized());
+    }
+}
+
+void Battle::cancel_drag() {
+    _dragging = false;
+    if (guide) {
+        guide->clear();
+        guide->set_drag(false);
     }
 }
 

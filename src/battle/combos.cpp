@@ -22,7 +22,7 @@ constexpr double PI = std::numbers::pi;
 const std::string NEUTRAL = "none";
 }  // namespace
 
-const Combos::Name Combos::NAMES[] = {
+const std::array<Combos::Name, 16> Combos::NAMES{{
     {"blast", "Blast"},
     {"volatile_blast", "Volatile Blast"},
     {"laser_1way", "Laser"},
@@ -39,7 +39,7 @@ const Combos::Name Combos::NAMES[] = {
     {"heal_bullet", "Heal"},
     {"atk_up", "Power Up!"},
     {"ss_pulse", "SS Charge"},
-};
+}};
 
 std::string Combos::name_of(std::string_view kind) {
     for (const Name& n : NAMES)

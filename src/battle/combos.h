@@ -7,6 +7,7 @@
 // co-op peers stay in step. Hits that land later (missiles, meteors) are counted as damage in flight.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -25,7 +26,8 @@ public:
         const char* kind;
         const char* name;
     };
-    static const Name NAMES[];
+    // Every kind in table order.
+    static const std::array<Name, 16> NAMES;
 
     // The display name of a kind; an unknown kind shows its own key.
     static std::string name_of(std::string_view kind);
