@@ -1,7 +1,10 @@
 #include "harness/dev_modes.h"
 
+#include "harness/anim_capture.h"
+#include "harness/attack_fx.h"
 #include "harness/autoplay.h"
 #include "harness/balance.h"
+#include "harness/boss_gallery.h"
 #include "harness/coop_test.h"
 #include "harness/dev_mode.h"
 #include "harness/ftue_test.h"
@@ -24,6 +27,9 @@ void DevModes::register_all(Main& main) {
     main.register_mode(WeakTest::MODE, dev_mode_factory<WeakTest>());
     main.register_mode(CoopTest::MODE, dev_mode_factory<CoopTest>());
     main.register_mode(UiAudit::MODE, dev_mode_factory<UiAudit>());
+    main.register_mode(AnimCapture::MODE, dev_mode_factory<AnimCapture>());
+    main.register_mode(AttackFx::MODE, dev_mode_factory<AttackFx>());
+    main.register_mode(BossGallery::MODE, dev_mode_factory<BossGallery>());
     // The gear hold's developer menu: only developer builds get one.
     HomeScreen::open_dev_menu = TestMenu::gear_hook();
 }
