@@ -6,6 +6,7 @@
 #include "engine/core/clock.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/base_button.h"
+#include "engine/ui/h_slider.h"
 #include "engine/ui/input_router.h"
 #include "ui/screen.h"
 
@@ -14,7 +15,9 @@ namespace vt {
 TouchScroll::TouchScroll(std::string name) : ScrollContainer(std::move(name)) { _samples.reserve(64); }
 
 void TouchScroll::cancel_presses_at(SceneTree* tree, Vec2 point) {
-    if (tree && tree->root()) BaseButton::cancel_presses_at(tree->root(), point);
+    if (!tree || !tree->root()) return;
+    BaseButton::cancel_presses_at(tree->root(), point);
+    HSlider::cancel_drags_at(tree->root(), point);  // a slider the drag began on keeps its value
 }
 
 void TouchScroll::mark_drag_release() {

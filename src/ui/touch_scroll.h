@@ -25,7 +25,8 @@ public:
 
     explicit TouchScroll(std::string name = "TouchScroll");
 
-    // Cancels the pending press of every visible, enabled button in the tree under point.
+    // Cancels the pending press of every visible, enabled button in the tree under point, and the
+    // drag of a slider there (its value goes back to what it was before the press).
     static void cancel_presses_at(SceneTree* tree, Vec2 point);
     // Marks the release in this frame as the end of a drag (cleared on the next frame).
     static void mark_drag_release();

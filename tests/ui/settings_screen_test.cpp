@@ -159,6 +159,31 @@ TEST_F(SettingsTest, AFingerDragOnASliderInTheListMovesItInStepsOfFive) {
     EXPECT_EQ(s->list()->exact_offset(), 0.0);  // the list did not scroll
 }
 
+TEST_F(SettingsTest, AnUpwardDragThatStartsOnASliderScrollsTheListAndLeavesTheVolume) {
+    data()["settings"] = Record::object();
+    SettingsScreen* s = settings();
+    run(0.3);
+    HSlider* sfx = s->slider("sfx_vol");
+    ASSERT_DOUBLE_EQ(sfx->value(), 80);
+    Rect2 r = sfx->global_rect();
+    Vec2 from(r.position.x + r.size.x * 0.3, r.position.y + r.size.y * 0.5);  // the press alone says 30 %
+    press(from);
+    frame();
+    Vec2 at = from;
+    for (int i = 0; i < 8; ++i) {
+        move(at, at + Vec2(0, -12));
+        at += Vec2(0, -12);
+        frame();
+    }
+    release(at);
+    frame();
+    EXPECT_GT(s->list()->scroll_vertical(), 0);
+    EXPECT_DOUBLE_EQ(sfx->value(), 80);
+    ASSERT_NE(s->percent("sfx_vol"), nullptr);
+    EXPECT_EQ(s->percent("sfx_vol")->text(), "80%");
+    EXPECT_DOUBLE_EQ(get_real(get_ref(saved(), "settings"), "sfx_vol", 0.8), 0.8);
+}
+
 TEST_F(SettingsTest, SwitchesCountAMissingKeyAsOnAndRemindersShowOnlyWhereTheyWork) {
     data()["settings"] = Record::object();
     SettingsScreen* s = settings();

@@ -31,6 +31,24 @@ void HSlider::_draw(Canvas& canvas) {
     get_theme_stylebox("grabber")->draw(canvas, Rect2(gx, std::floor((size().y - gh) * 0.5), gw, gh));
 }
 
+void HSlider::cancel_drag() {
+    if (!_dragging) return;
+    _dragging = false;
+    _pointer = -1;
+    set_value(_start_value);
+}
+
+int HSlider::cancel_drags_at(Node* root, Vec2 point) {
+    int n = 0;
+    if (!root) return 0;
+    if (auto* s = dynamic_cast<HSlider*>(root); s && s->_dragging && s->global_rect().has_point(point)) {
+        s->cancel_drag();
+        ++n;
+    }
+    for (const auto& c : root->children()) n += cancel_drags_at(c.get(), point);
+    return n;
+}
+
 void HSlider::_gui_input(InputEvent& e) {
     if (!_editable) return;
     if (e.type == InputType::PointerDown && e.button == BUTTON_LEFT && !_dragging) {

@@ -1,6 +1,7 @@
 // HSlider: a horizontal range the player drags: a "slider" track with the value's share filled
 // ("grabber_area") and a "grabber" knob. A press on the track jumps the value there and starts a
-// drag; the value follows the pointer until release. The mouse wheel nudges it by a step.
+// drag; the value follows the pointer until release. The mouse wheel nudges it by a step. A drag
+// that a scrolling list takes over is cancelled: the value goes back to what it was at the press.
 #pragma once
 
 #include "engine/ui/range.h"
@@ -15,6 +16,11 @@ public:
     void set_editable(bool on) { _editable = on; }
     Signal<> drag_started;
     Signal<bool> drag_ended;  // whether the value changed during the drag
+
+    // Ends a drag without a drag_ended and puts back the value from before its press.
+    void cancel_drag();
+    // Cancels the drag of every slider under root whose rectangle on the window holds point.
+    static int cancel_drags_at(Node* root, Vec2 point);
 
     const char* theme_type() const override { return "HSlider"; }
     void _draw(Canvas& canvas) override;
