@@ -32,7 +32,12 @@ bool TouchScroll::release_was_drag() {
     return _release_was_drag;
 }
 
-double TouchScroll::_now() { return static_cast<double>(clock().monotonic_ms()) / 1000.0; }
+double TouchScroll::_now() const {
+    // The frames' real time, not the wall clock: under --fixed-fps each frame is 1/N s whatever the
+    // machine's pace, and the release speed must be measured in the time the frames show.
+    if (SceneTree* t = tree()) return t->real_time();
+    return static_cast<double>(clock().monotonic_ms()) / 1000.0;
+}
 
 double TouchScroll::largest_offset() const { return std::max(0.0, max_scroll()); }
 

@@ -42,7 +42,8 @@ public:
     void _process(double delta) override;
 
 private:
-    static double _now();
+    // Seconds of real time as the frames count it.
+    double _now() const;
     void _trim(double now);
     void _start_fling(double release_y);
 

@@ -109,7 +109,8 @@ TEST_F(TouchScrollTest, AFlickFlingsOnDampedAndTheWheelStopsIt) {
     release(p + Vec2(0, -100));
     frame();
     EXPECT_TRUE(list->flinging());
-    EXPECT_NEAR(list->velocity(), 2000.0, 45.0);  // the monotonic clock counts whole milliseconds
+    // 2000 px a second, already slowed by the fling step of the release frame itself.
+    EXPECT_NEAR(list->velocity(), 2000.0 * std::exp(-2.4 / 60.0), 1e-6);
     double before = list->exact_offset(), speed = list->velocity();
     frame();
     EXPECT_NEAR(list->exact_offset(), before + speed / 60.0, 1e-6);
@@ -120,6 +121,43 @@ TEST_F(TouchScrollTest, AFlickFlingsOnDampedAndTheWheelStopsIt) {
     frame();
     EXPECT_FALSE(list->flinging());
     EXPECT_TRUE(taps.empty());
+}
+
+// The release speed is measured on the frames' real time, so a run whose frames do not keep pace
+// with the wall clock (--fixed-fps on a fast or a loaded machine) flings as a player's would.
+TEST_F(TouchScrollTest, AFlickFlingsAndAHeldDragDoesNotHoweverFastTheWallClockRuns) {
+    struct Case {
+        const char* name;
+        double wall_per_frame;
+    };
+    for (const Case& c : {Case{"wall clock standing still", 0.0}, Case{"wall clock at 60 fps", 1.0 / 60.0},
+                          Case{"wall clock six times faster", 0.1}}) {
+        auto step = [&] {
+            pump->pump();
+            fake_clock.advance(c.wall_per_frame);
+            tree->step(1.0 / 60.0);
+        };
+        auto stroke = [&](double px_per_frame, int rest_frames) {
+            list->set_scroll_vertical(0);
+            step();
+            Vec2 at(180, 380);
+            press(at);
+            step();
+            for (int i = 0; i < 6; ++i) {
+                move(at, at + Vec2(0, -px_per_frame));
+                at += Vec2(0, -px_per_frame);
+                step();
+            }
+            for (int i = 0; i < rest_frames; ++i) step();
+            release(at);
+            step();
+            bool flung = list->flinging();
+            for (int i = 0; i < 120; ++i) step();  // let a glide end before the next stroke
+            return flung;
+        };
+        EXPECT_TRUE(stroke(12, 0)) << c.name << ": a flick of 720 px a second";
+        EXPECT_FALSE(stroke(4, 15)) << c.name << ": held for 0.25 s before letting go";
+    }
 }
 
 TEST_F(TouchScrollTest, AFlingStopsAtTheEnd) {
