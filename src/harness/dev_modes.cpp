@@ -10,6 +10,7 @@
 #include "harness/ftue_test.h"
 #include "harness/playthrough.h"
 #include "harness/run_in_game.h"
+#include "harness/scroll_test.h"
 #include "harness/test_menu.h"
 #include "harness/ui_audit.h"
 #include "harness/weak_test.h"
@@ -30,6 +31,7 @@ void DevModes::register_all(Main& main) {
     main.register_mode(AnimCapture::MODE, dev_mode_factory<AnimCapture>());
     main.register_mode(AttackFx::MODE, dev_mode_factory<AttackFx>());
     main.register_mode(BossGallery::MODE, dev_mode_factory<BossGallery>());
+    main.register_mode(ScrollTest::MODE, dev_mode_factory<ScrollTest>());
     // The gear hold's developer menu: only developer builds get one.
     HomeScreen::open_dev_menu = TestMenu::gear_hook();
 }
