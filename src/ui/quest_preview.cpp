@@ -228,7 +228,6 @@ void QuestScreen::_helper_detail(Control* box, const Record& h) {
         Label* l = add_label(box, tr(heading) + name + (rest.empty() ? "" : "\n" + rest), Rect2(0, y, w, 14), 8,
                              UiTheme::GOLD, true, true);
         l->set_auto_translate(false);
-        l->add_theme_constant_override("line_spacing", 3);  // Chinese and Korean stand taller than the pixel font
         double hgt = std::max(14.0, l->text_size().y);
         l->set_size(Vec2(w, hgt));
         y += hgt + 4;

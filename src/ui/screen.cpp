@@ -58,6 +58,7 @@ Label* Screen::add_label(Control* parent, const std::string& text, Rect2 r, int 
     auto l = make_label(text, size, color, small);
     l->set_mouse_filter(MouseFilter::Ignore);
     l->set_autowrap(wrap);
+    if (small && wrap) l->add_theme_constant_override("line_spacing", SMALL_LINE_GAP);
     l->set_rect(r);
     return parent->add_child(std::move(l));
 }

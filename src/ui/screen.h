@@ -49,6 +49,8 @@ public:
     static constexpr double GUARD_SECONDS = 0.25;
     static constexpr double TOP_BAR_H = 40.0;
     static constexpr int REFRESH_EVERY = 30;
+    // Pixels between wrapped lines of the small pixel font, whose line height leaves none.
+    static constexpr int SMALL_LINE_GAP = 2;
 
     // One tab of gated_tabs: its label, its key, and the feature that gates it ("" for none).
     struct Tab {
@@ -81,7 +83,8 @@ public:
     static TextureRegion icon(const std::string& name);
 
     // Small builders every screen uses: a label that ignores the pointer (small: the pixel font),
-    // an icon stretched into a rectangle, and a sound by its logical name.
+    // an icon stretched into a rectangle, and a sound by its logical name. Wrapped small labels keep
+    // SMALL_LINE_GAP between their lines.
     static Label* add_label(Control* parent, const std::string& text, Rect2 rect, int size = 16,
                             Color color = UiTheme::TEXT, bool small = false, bool wrap = false);
     static TextureRect* add_icon(Control* parent, const TextureRegion& tex, Rect2 rect);

@@ -16,7 +16,6 @@
 #include "services/save_game.h"
 #include "services/sfx.h"
 #include "services/singleton.h"
-#include "ui/small_lines.h"
 #include "ui/home_screen.h"
 
 namespace vt {
@@ -194,7 +193,6 @@ void SettingsScreen::_account_rows() {
     Label* status = add_label(box, _cloud_status(), Rect2(4, 0, LIST_W - 8, 14), 8, UiTheme::MUTED, true, true);
     status->set_name("CloudStatus");
     status->set_auto_translate(false);
-    space_small_lines(status);
     _status = NodeRef<Label>(status);
     // Room for two lines: the status is rewritten after a backup and may grow.
     _list->add(status, std::max(28.0, status->text_size().y));

@@ -15,7 +15,6 @@
 #include "services/sfx.h"
 #include "services/singleton.h"
 #include "services/store.h"
-#include "ui/small_lines.h"
 
 namespace vt {
 
@@ -48,7 +47,6 @@ void ShopScreen::_heading(const std::string& text) {
 
 void ShopScreen::_note(const std::string& text) {
     Label* l = add_label(entries(), text, Rect2(4, 0, LIST_W - 8, 14), 8, UiTheme::MUTED, true, true);
-    space_small_lines(l);
     _list->add(l, std::max(14.0, l->text_size().y));
 }
 
@@ -65,7 +63,6 @@ Button* ShopScreen::_offer(const std::string& key, const std::string& title, con
     Label* sub = add_label(row, subtitle, Rect2(10, 30, text_w, 12), 8, UiTheme::MUTED, true, true);
     sub->set_name("Sub");
     sub->set_auto_translate(false);
-    space_small_lines(sub);
     const double sub_h = subtitle.empty() ? 0.0 : std::max(12.0, sub->text_size().y);
     sub->set_size(Vec2(text_w, std::max(12.0, sub_h)));
     const double h = std::max(PRICE_H + 16, 30 + sub_h + 10);
