@@ -61,10 +61,10 @@ void MoreScreen::build() {
         _tab_btns[key] = NodeRef<Button>(b);
     }
 
-    auto* scroll = make_child<TouchScroll>("MoreList");
+    auto* scroll = make_child<ScrollColumn>("MoreList", ROW_W, ROW_GAP);
     scroll->set_bar_hidden(true);
     scroll->set_rect(Rect2(8, BODY_Y, ROW_W, H - 6 - BODY_Y));
-    _scroll = NodeRef<TouchScroll>(scroll);
+    _scroll = NodeRef<ScrollColumn>(scroll);
     std::string tab = args ? get_str(*args, "tab", "missions") : "missions";
     _show(tab.empty() ? "missions" : tab);
 }
@@ -111,14 +111,11 @@ void MoreScreen::_label_tabs() {
 
 VBoxContainer* MoreScreen::_reset_body() {
     _label_tabs();
-    TouchScroll* scroll = _scroll.get();
+    ScrollColumn* scroll = _scroll.get();
     if (!scroll) return nullptr;
-    if (VBoxContainer* old = _body.get()) old->queue_free();
     _code = NodeRef<LineEdit>();
     _redeem_btn = NodeRef<Button>();
-    auto* v = scroll->make_child<VBoxContainer>("Body");
-    v->add_theme_constant_override("separation", static_cast<int>(ROW_GAP));
-    v->set_custom_minimum_size(Vec2(ROW_W, 0));
+    VBoxContainer* v = scroll->restart();
     _body = NodeRef<VBoxContainer>(v);
     if (!_keeping_scroll) scroll->set_scroll_vertical(0);
     return v;

@@ -13,7 +13,7 @@
 
 #include "engine/ui/box_container.h"
 #include "ui/screen.h"
-#include "ui/touch_scroll.h"
+#include "ui/scroll_column.h"
 
 namespace vt {
 
@@ -89,7 +89,7 @@ private:
 
     std::string _tab;
     std::map<std::string, NodeRef<Button>> _tab_btns;
-    NodeRef<TouchScroll> _scroll;
+    NodeRef<ScrollColumn> _scroll;
     NodeRef<VBoxContainer> _body;
     NodeRef<LineEdit> _code;
     NodeRef<Button> _redeem_btn;

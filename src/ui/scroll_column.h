@@ -1,32 +1,39 @@
 // ScrollColumn: a TouchScroll holding one column of entries laid top to bottom with a fixed gap,
-// the way the shop and the settings screen list their rows. add() places an entry under the last
-// one and grows the column so the list scrolls to its end.
+// the list of the shop, the settings and the More screen's tabs. The entries sit in a vertical box
+// as wide as the column, so a wrapped label that grows (a rewritten status, a translation longer
+// than the English) pushes the entries below it down. An entry narrower than the column sits in
+// its middle; restart() gives a fresh, empty column when a tab is built again.
 #pragma once
 
 #include <string>
 
 #include "engine/scene/node_ref.h"
+#include "engine/ui/box_container.h"
 #include "ui/touch_scroll.h"
 
 namespace vt {
-
-class Control;
 
 class ScrollColumn : public TouchScroll {
 public:
     ScrollColumn(std::string name, double width, double gap);
 
-    // The control the entries go in.
-    Control* entries() const { return _entries.get(); }
+    // The box the entries go in, in order from the top.
+    VBoxContainer* entries() const { return _entries.get(); }
     double column_width() const { return _width; }
-    // Places entry at the column's end with height h (its width is kept) and returns it.
+    // Keeps entry at least h high (as wide as it is) at the column's end and returns it.
     Control* add(Control* entry, double h);
+    // Drops every entry (at the end of the frame) and returns the new, empty box.
+    VBoxContainer* restart();
+
+protected:
+    void _sort_children() override;
 
 private:
-    NodeRef<Control> _entries;
+    VBoxContainer* _make_entries();
+
+    NodeRef<VBoxContainer> _entries;
     double _width;
     double _gap;
-    double _y = 0.0;
 };
 
 }  // namespace vt
