@@ -134,6 +134,8 @@ public:
         {"dark", "#a36ee0"}, {"none", "#e8e2d0"}}};
     // Stars a form has above its family's natural stars are drawn in this colour.
     static constexpr Color EVOLVED_STAR{0.62, 0.8, 1.0};
+    // The translation context of a form's "type" ("Stamina" the type is not the resource).
+    static constexpr const char* TYPE_CONTEXT = "monster type";
     // Shown on the monster screen by natural stars; applied to no stat.
     static constexpr std::array<std::pair<int, double>, 5> PEDIGREE = {{
         {1, 0.75}, {2, 0.8}, {3, 0.9}, {4, 1.1}, {5, 1.35}}};

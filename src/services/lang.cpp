@@ -319,6 +319,18 @@ std::string Lang::PatternTranslation::message(std::string_view source) {
     return out;
 }
 
+std::string Lang::PatternTranslation::context_key(std::string_view context, std::string_view source) {
+    std::string key(context);
+    key += '\x04';
+    key += source;
+    return key;
+}
+
+std::string Lang::PatternTranslation::message_in(std::string_view context, std::string_view source) {
+    auto it = _table.find(context_key(context, source));
+    return it == _table.end() ? std::string() : it->second;
+}
+
 std::string Lang::PatternTranslation::_sentences(const std::string& text, LookupMemo& memo) const {
     std::vector<std::string> pieces = split(text, ". ");
     std::vector<std::string> done;

@@ -80,6 +80,11 @@ public:
         // The registry's question: the cached or looked-up translation, "" when none (recorded as a
         // miss when the text holds a Latin letter).
         std::string message(std::string_view source) override;
+        // The table's entry under context_key(context, source) only: no patterns, no miss.
+        std::string message_in(std::string_view context, std::string_view source) override;
+        // The key of a text in a context, as the tables write it: gettext's form, the context and
+        // the text joined by the character U+0004 ("monster type\u0004Stamina" in JSON).
+        static std::string context_key(std::string_view context, std::string_view source);
         // The whole lookup cascade, uncached and without recording misses.
         std::string lookup(const std::string& text) const;
 

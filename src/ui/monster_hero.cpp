@@ -158,7 +158,9 @@ void MonsterHero::_draw(Canvas& canvas) {
     }
     y += 14;
     std::vector<std::string> chips;
-    for (const char* key : {"element", "race", "type", "move"}) chips.push_back(to_upper(tr(get_str(f, key))));
+    for (const char* key : {"element", "race", "type", "move"})
+        chips.push_back(to_upper(std::string_view(key) == "type" ? tr_in(GameData::TYPE_CONTEXT, get_str(f, key))
+                                                                 : tr(get_str(f, key))));
     std::vector<double> widths;
     for (size_t i = 0; i < chips.size(); ++i) widths.push_back(_measure(chips[i], true, 8) + 8 + (i == 0 ? 12 : 0));
     auto places = chip_places(widths, NAME_X, CHIP_LIMIT);

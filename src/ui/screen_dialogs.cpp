@@ -77,7 +77,8 @@ void Screen::monster_popup(const std::string& form_id, int level) {
         ev->set_auto_translate(false);
     }
     add_icon(card, icon("el_" + get_str(f, "element")), Rect2(x, pad + 44, 18, 18));
-    std::string line = format(tr("LV %d  %s  %s"), level, to_upper(get_str(f, "move")), to_upper(get_str(f, "type")));
+    std::string line = format(tr("LV %d  %s  %s"), level, to_upper(tr(get_str(f, "move"))),
+                              to_upper(tr_in(GameData::TYPE_CONTEXT, get_str(f, "type"))));
     Label* lv = add_label(card, line, Rect2(x + 22, pad + 44, inner - 128, 18), 8, UiTheme::MUTED, true);
     lv->set_auto_translate(false);
     Record s = gd->stats_at(form_id, level);

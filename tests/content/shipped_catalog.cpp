@@ -5,6 +5,8 @@
 #include <set>
 
 #include "engine/core/files.h"
+#include "services/game_data.h"
+#include "services/lang.h"
 
 namespace vt::content {
 
@@ -59,7 +61,8 @@ std::vector<std::string> ShippedCatalog::display_texts() const {
     };
     for (const auto& [id, form] : forms) {
         add(get_str(form, "name"));
-        add(get_str(form, "type"));
+        // The type is shown in its own context (one of its words is also the stamina resource).
+        add(Lang::PatternTranslation::context_key(GameData::TYPE_CONTEXT, get_str(form, "type")));
         add(get_str(get_map(form, "ss"), "name"));
         add(get_str(get_map(form, "connect"), "text"));
     }

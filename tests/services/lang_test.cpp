@@ -5,6 +5,7 @@
 #include "engine/core/args.h"
 #include "engine/core/files.h"
 #include "engine/core/translation.h"
+#include "services/game_data.h"
 #include "services/singleton.h"
 #include "services/ui_theme.h"
 #include "support/service_world.h"
@@ -36,6 +37,8 @@ Record zh_table() {
         "Win rate %.1f%%": "胜率 %.1f%%",
         "Reward {v}": "奖励 {v}",
         " left": "剩余",
+        "Stamina": "体力",
+        "monster type\u0004Stamina": "耐力型",
         "Broken": 7,
         "Empty": ""
     })");
@@ -98,6 +101,14 @@ TEST_F(PatternTranslationTest, MissesAreRecordedOnceAndOnlyForTextsWithLetters) 
     ASSERT_EQ(misses->size(), 1u);
     EXPECT_EQ(misses->list()[0], "Unknown");
     EXPECT_EQ(pt.cache_size(), 3u);  // empty answers are cached too
+}
+
+TEST_F(PatternTranslationTest, AContextPicksItsOwnEntryAndNothingElse) {
+    EXPECT_EQ(pt.message_in("monster type", "Stamina"), "耐力型");
+    EXPECT_EQ(pt.message("Stamina"), "体力");
+    EXPECT_EQ(pt.message_in("lesson", "Stamina"), "");  // no entry of that context
+    EXPECT_EQ(pt.message_in("monster type", "Fire"), "");  // nor of that text: no patterns either
+    EXPECT_EQ(misses->size(), 0u);
 }
 
 TEST_F(PatternTranslationTest, SentencesJoinWithAFullStopOutsideChinese) {
@@ -242,6 +253,33 @@ TEST_F(LangTest, ApplyReplacesTheTranslatorAndSavesTheChoice) {
     EXPECT_EQ(tr("Half"), "半");
     EXPECT_TRUE(lang().chosen());
     EXPECT_EQ(get_str(saved()["settings"], "lang"), "zh");
+}
+
+TEST_F(LangTest, AContextWithoutItsOwnEntryTranslatesAsThePlainText) {
+    start();
+    lang().apply("zh", false);
+    EXPECT_EQ(tr_in("monster type", "Stamina"), "耐力型");
+    EXPECT_EQ(tr_in("monster type", "Fire"), "火");
+    EXPECT_EQ(tr_in("monster type", "Unknown"), "Unknown");
+    lang().apply("en", false);
+    EXPECT_EQ(tr_in("monster type", "Stamina"), "Stamina");
+}
+
+// The shipped tables and glossary: the resource and the monster type are different words.
+TEST_F(LangTest, ShippedTablesTellTheStaminaResourceFromTheStaminaType) {
+    set_data_dir(VANTARO_BUILD_DIR);
+    start();
+    struct Case {
+        const char* code;
+        const char* resource;
+        const char* type;
+    } cases[] = {{"zh", "体力", "耐力型"}, {"ko", "스태미나", "체력형"}};
+    for (const auto& c : cases) {
+        lang().apply(c.code, false);
+        EXPECT_EQ(tr("Stamina"), c.resource) << c.code;
+        EXPECT_EQ(tr_in(GameData::TYPE_CONTEXT, "Stamina"), c.type) << c.code;
+        EXPECT_NE(tr_in(GameData::TYPE_CONTEXT, "Speed"), "Speed") << c.code;
+    }
 }
 
 TEST_F(LangTest, MissingTablesAndGlossaryReadAsEmpty) {

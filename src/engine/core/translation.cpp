@@ -23,6 +23,16 @@ std::string TranslationRegistry::translate(std::string_view source) {
     return std::string(source);
 }
 
+std::string TranslationRegistry::translate_in(std::string_view context, std::string_view source) {
+    if (source.empty()) return std::string();
+    for (const auto& t : _translators) {
+        if (t->locale() != _locale) continue;
+        std::string out = t->message_in(context, source);
+        if (!out.empty()) return out;
+    }
+    return translate(source);
+}
+
 TranslationRegistry& translations() {
     static TranslationRegistry registry;
     return registry;

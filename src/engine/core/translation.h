@@ -17,6 +17,9 @@ public:
     virtual ~Translator() = default;
     // The translation of source, or "" when there is none (the text is then shown as written).
     virtual std::string message(std::string_view source) = 0;
+    // The translation of source where context tells one meaning of an English word from another
+    // ("Stamina" the resource and "Stamina" the monster type), or "" when there is none for it.
+    virtual std::string message_in(std::string_view /*context*/, std::string_view /*source*/) { return {}; }
     const std::string& locale() const { return _locale; }
     void set_locale(std::string locale) { _locale = std::move(locale); }
 
@@ -34,6 +37,8 @@ public:
     void set_locale(std::string locale) { _locale = std::move(locale); }
     // The first answer of a translator of the current locale, or the source itself.
     std::string translate(std::string_view source);
+    // The answer for source in context; without one, translate(source).
+    std::string translate_in(std::string_view context, std::string_view source);
 
 private:
     std::vector<std::shared_ptr<Translator>> _translators;
@@ -44,5 +49,9 @@ private:
 TranslationRegistry& translations();
 // Shorthand for translations().translate(source).
 inline std::string tr(std::string_view source) { return translations().translate(source); }
+// Shorthand for translations().translate_in(context, source).
+inline std::string tr_in(std::string_view context, std::string_view source) {
+    return translations().translate_in(context, source);
+}
 
 }  // namespace vt
