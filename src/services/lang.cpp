@@ -299,12 +299,14 @@ void Lang::PatternTranslation::load_table(const Record& table) {
         if (t.empty()) continue;
         add_pair(e, t);
         size_t es = e.find(": ");
-        size_t ts = t.find(": ");
+        // Chinese writes the pair with a full-width colon and no blank.
+        size_t ts = t.find(": "), mark = 2;
+        if (ts == std::string::npos && (ts = t.find("\uff1a")) != std::string::npos) mark = std::string("\uff1a").size();
         if (es == std::string::npos || ts == std::string::npos) continue;
         if (has_placeholder(replace_all(e, "%%", ""))) continue;
         std::string name = e.substr(0, es), desc = e.substr(es + 2);
         if (!table.contains(name)) add_pair(name, t.substr(0, ts));
-        if (!table.contains(desc)) add_pair(desc, t.substr(ts + 2));
+        if (!table.contains(desc)) add_pair(desc, t.substr(ts + mark));
     }
     std::stable_sort(_templates.begin(), _templates.end(),
                      [](const Template& a, const Template& b) { return a.literal_length > b.literal_length; });

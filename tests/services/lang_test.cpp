@@ -33,6 +33,7 @@ Record zh_table() {
         "Water": "水",
         "Wood": "木",
         "Shield: Blocks one hit": "护盾: 抵挡一次攻击",
+        "Anti-Wall: Immune to walls": "反伤墙：免疫伤害墙",
         "Blocks one hit": "挡一次",
         "Win rate %.1f%%": "胜率 %.1f%%",
         "Reward {v}": "奖励 {v}",
@@ -86,6 +87,8 @@ TEST_F(PatternTranslationTest, TextsThroughTheTranslator) {
         {"Play\nUnknown line", "开始\nUnknown line"},  // lines
         {"Blocks one hit", "挡一次"},              // the file's own key wins over the split
         {"Shield", "护盾"},                        // the name taught by "Shield: Blocks one hit"
+        {"Anti-Wall", "反伤墙"},                   // and by a pair with a full-width colon
+        {"Immune to walls", "免疫伤害墙"},
         {"1234", ""},                              // no Latin letter
         {"Broken", ""},                            // non-string values are ignored
         {"Empty", ""},
