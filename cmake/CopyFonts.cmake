@@ -2,14 +2,14 @@
 # Inputs: SRC (the checkout) and DEST (the build folder). The npm font packages come from
 # tools/setup; the CJK collection comes from Debian's fonts-noto-cjk and the pixel CJK font from
 # fonts-unifont. A missing source is skipped with a note: the CJK fallbacks are optional, and the
-# game logs a missing main font itself.
+# game logs a missing main font itself. The body font (Pixelify Sans) is not copied here: the asset
+# generator writes a mended copy of it (tools/assetgen/font_mend.h).
 set(npm "${SRC}/third_party/npm/node_modules/@expo-google-fonts")
 set(cjk "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")
 # GNU Unifont (fonts-unifont) is a pixel font with Chinese and Korean glyphs: the crisp CJK fallback.
 set(pixel_cjk "/usr/share/fonts/opentype/unifont/unifont.otf")
 set(pairs
   "${npm}/press-start-2p/400Regular/PressStart2P_400Regular.ttf|PressStart2P-Regular.ttf"
-  "${npm}/pixelify-sans/400Regular/PixelifySans_400Regular.ttf|PixelifySans.ttf"
   "${cjk}|cjk_zh_body.ttf"
   "${cjk}|cjk_ko_body.ttf"
   "${pixel_cjk}|cjk_zh.ttf"

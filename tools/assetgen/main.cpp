@@ -2,6 +2,7 @@
 // strip, interface icon and arena tile, and synthesises every sound effect and music track, into the
 // packaged data folder.
 // Usage: vantaro_assetgen --data=<catalog folder> --out=<assets folder> [--sheets=<folder>]
+//        vantaro_assetgen --mend-font=<chosen font> --font-out=<mended font>   (see FontMend)
 // Everything is deterministic: the same catalog gives byte-identical files on every run.
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "arena_art.h"
 #include "boss_art.h"
 #include "contact_sheet.h"
+#include "font_mend.h"
 #include "icon_art.h"
 #include "monster_art.h"
 #include "sound_set.h"
@@ -87,6 +89,8 @@ void monsters(const Json& catalog, const std::string& out, const std::string& sh
 int main(int argc, char** argv) {
     std::string data = arg_value(argc, argv, "--data="), out = arg_value(argc, argv, "--out=");
     std::string sheets = arg_value(argc, argv, "--sheets=");
+    std::string mend_in = arg_value(argc, argv, "--mend-font="), mend_out = arg_value(argc, argv, "--font-out=");
+    if (!mend_in.empty() && !mend_out.empty()) return FontMend::generate(mend_in, mend_out);
     if (data.empty() || out.empty()) {
         std::fprintf(stderr, "usage: vantaro_assetgen --data=<folder> --out=<folder> [--sheets=<folder>]\n");
         return 2;
