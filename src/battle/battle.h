@@ -293,7 +293,16 @@ public:
     // "" when the snapshot may be applied here, else why not.
     std::string check_snapshot(const Record& s) const;
     void _on_coop_message(const Record& m);
+    // Who may send the sync of the current turn counter, given the snapshot it carries.
+    std::string _expected_shooter(const Record& s) const;
     void _on_rejoin(const Record& sync);
+    // Keeps a sync that is not applied at once. The sync this turn still needs is never pushed out
+    // by a later one (a slow device may hold the next shooters' syncs too): those wait behind it.
+    void _hold_sync(const Record& sync);
+    // The pending sync, taken; the first one waiting behind it moves up.
+    Record _take_pending_sync();
+    // Forgets held syncs of turns up to t.
+    void _drop_syncs_through(int64_t t);
     // The per-frame replay of a partner's shot; true when it launched this frame.
     bool _replay_remote_shot();
     void _coop_send_shot(Vec2 dir, double gauge);
@@ -304,7 +313,9 @@ public:
     // Where this battle's co-op messages go; unset: Net's coop_send. (The lock-step tests route them.)
     std::function<void(const Record&)> coop_transport;
     Record _remote_shot;                 // the partner's shot waiting for its turn (null: none)
+    std::vector<Record> _later_shots;    // later turns' shots waiting behind it, in turn order
     Record _pending_sync;                // a sync not applied at once (null: none)
+    std::vector<Record> _later_syncs;    // later turns' syncs waiting behind it, in turn order
     std::optional<bool> _host_continue;  // the host's continue decision, kept apart from the sync
     std::string _shooter;                // who played the shot in flight
     bool awaiting_host = false;          // a guest's defeat waits for the host's decision

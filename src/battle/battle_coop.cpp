@@ -33,6 +33,7 @@ constexpr int MAX_COUNTER = 999;
 constexpr size_t MAX_ENEMIES = 64;
 constexpr int MAX_BARS = 64;
 constexpr double MAX_COORD = 10000.0;
+constexpr size_t MAX_WAITING = 8;
 
 bool finite_in(const Record& v, double lo, double hi) {
     if (!is_number(v)) return false;
@@ -46,6 +47,45 @@ bool whole_in(const Record& v, int64_t lo, int64_t hi) {
     return d == std::floor(d);
 }
 int whole(const Record& v) { return static_cast<int>(to_int(v)); }
+
+// Shots and syncs that wait are kept by turn: `first` is the earliest, `later` the rest in turn
+// order. A device running behind (a busy machine) can hold several partners' turns at once and
+// replays them in order; a message never pushes out an earlier one this device still needs.
+int64_t turn_of(const Record& m) { return get_int(m, "turn", -1); }
+
+void queue_by_turn(Record& first, std::vector<Record>& later, const Record& m, int64_t local_turn) {
+    std::vector<Record> all;
+    if (first.is_object()) all.push_back(std::move(first));
+    for (Record& r : later) all.push_back(std::move(r));
+    later.clear();
+    first = Record();
+    std::erase_if(all, [&](const Record& r) { return turn_of(r) < local_turn; });
+    const int64_t t = turn_of(m);
+    auto at = std::find_if(all.begin(), all.end(), [t](const Record& r) { return turn_of(r) >= t; });
+    if (at != all.end() && turn_of(*at) == t)
+        *at = m;  // a second one of the same turn replaces the first
+    else
+        all.insert(at, m);
+    // One this far behind catches up from the newer ones (a later turn's sync is enough).
+    if (all.size() > MAX_WAITING) all.erase(all.begin(), all.end() - static_cast<std::ptrdiff_t>(MAX_WAITING));
+    first = std::move(all.front());
+    later.assign(std::make_move_iterator(all.begin() + 1), std::make_move_iterator(all.end()));
+}
+
+Record take_first(Record& first, std::vector<Record>& later) {
+    Record out = std::move(first);
+    first = Record();
+    if (!later.empty()) {
+        first = std::move(later.front());
+        later.erase(later.begin());
+    }
+    return out;
+}
+
+void drop_through(Record& first, std::vector<Record>& later, int64_t t) {
+    std::erase_if(later, [t](const Record& r) { return turn_of(r) <= t; });
+    if (first.is_object() && turn_of(first) <= t) take_first(first, later);
+}
 
 void drop_id(Record& list, const std::string& id) {
     if (!list.is_array()) return;
@@ -232,16 +272,13 @@ void Battle::_coop_send_shot(Vec2 dir, double gauge) {
 
 bool Battle::_replay_remote_shot() {
     if (!is_coop() || state != State::AIM || is_my_turn() || !_remote_shot.is_object()) return false;
-    const Record& shot = _remote_shot;
-    if (to_int(shot["turn"]) < turn) {
-        _remote_shot = Record();  // a shot of a turn gone by
+    drop_through(_remote_shot, _later_shots, turn - 1);  // shots of turns gone by
+    if (!_remote_shot.is_object() || to_int(_remote_shot["turn"]) != turn || to_int(_remote_shot["slot"]) != current)
         return false;
-    }
-    if (to_int(shot["turn"]) != turn || to_int(shot["slot"]) != current) return false;
+    const Record shot = take_first(_remote_shot, _later_shots);
     Vec2 dir(to_real(shot["dir"][0]), to_real(shot["dir"][1]));
     double gauge = has_key(shot, "gauge") ? to_real(shot["gauge"]) : 0.5;
     bool ss = get_bool(shot, "ss");
-    _remote_shot = Record();
     BattleUnit* u = active_unit();
     if (ss && u && u->ss_ready()) _ss_armed = true;
     launch(dir.normalized(), gauge);
@@ -249,6 +286,15 @@ bool Battle::_replay_remote_shot() {
 }
 
 // --- Messages -------------------------------------------------------------------------------------
+
+std::string Battle::_expected_shooter(const Record& s) const {
+    if (state == State::AIM) return controller(current);
+    if (!_shooter.empty()) return _shooter;  // a shot of this turn is in flight or stopping here
+    // Between turns (this device is still in the enemy phase, a partner already shot the next
+    // turn): the slot that shot is the one before the snapshot's next slot.
+    int n = std::max(static_cast<int>(units.size()), 1);
+    return controller((whole(get_ref(s, "current")) + n - 1) % n);
+}
 
 void Battle::_on_coop_message(const Record& m) {
     if (!is_coop() || ended() || !m.is_object()) return;
@@ -269,7 +315,7 @@ void Battle::_on_coop_message(const Record& m) {
         if (!has_key(m, "turn")) shot["turn"] = turn;  // an older peer: taken as this turn's
         else if (!whole_in(m["turn"], 0, MAX_TURN)) return refuse("turn");
         if (to_int(shot["turn"]) < turn) return refuse("stale turn");
-        _remote_shot = std::move(shot);
+        queue_by_turn(_remote_shot, _later_shots, shot, turn);
     } else if (t == "sync") {
         if (!whole_in(get_ref(m, "turn"), 0, MAX_TURN)) return refuse("turn");
         Record state_rec = get_ref(m, "state");
@@ -277,14 +323,12 @@ void Battle::_on_coop_message(const Record& m) {
         if (!whole_in(get_ref(state_rec, "seed"), 0, BattleRng::SEED_LIMIT - 1)) return refuse("seed");
         int64_t st = to_int(m["turn"]);
         if (st < turn) return refuse("stale turn");
-        if (st == turn && has_key(m, "from")) {
-            std::string shooter = state == State::AIM ? controller(current) : _shooter;
-            if (get_str(m, "from") != shooter) return refuse("not from the shooter");
-        }
+        if (st == turn && has_key(m, "from") && get_str(m, "from") != _expected_shooter(state_rec))
+            return refuse("not from the shooter");
         if ((state == State::AIM && st == turn && !is_my_turn()) || (state == State::AIM && st > turn))
             _on_rejoin(m);
         else
-            _pending_sync = m;
+            _hold_sync(m);
     } else if (t == "continue") {
         if (has_key(m, "yes") && !m["yes"].is_boolean()) return refuse("yes");
         if (has_key(m, "from") && get_str(m, "from") != acting_host()) return refuse("not from the host");
@@ -325,8 +369,14 @@ void Battle::_apply_sync(const Record& sync) {
     const Record& s = get_ref(sync, "state");
     if (!restore(s)) return;
     rng.seed(static_cast<uint64_t>(to_int(s["seed"])));
-    if (_remote_shot.is_object() && to_int(_remote_shot["turn"]) <= to_int(sync["turn"])) _remote_shot = Record();
+    drop_through(_remote_shot, _later_shots, to_int(sync["turn"]));
 }
+
+void Battle::_hold_sync(const Record& sync) { queue_by_turn(_pending_sync, _later_syncs, sync, turn); }
+
+Record Battle::_take_pending_sync() { return take_first(_pending_sync, _later_syncs); }
+
+void Battle::_drop_syncs_through(int64_t t) { drop_through(_pending_sync, _later_syncs, t); }
 
 void Battle::_on_rejoin(const Record& sync) {
     if (!sync.is_object() || !get_ref(sync, "state").is_object()) return;
@@ -334,7 +384,7 @@ void Battle::_on_rejoin(const Record& sync) {
     if (st < turn) return;
     // A device inside its own shot or enemy phase finishes it first; the next turn start catches up.
     if (state != State::AIM) {
-        _pending_sync = sync;
+        _hold_sync(sync);
         return;
     }
     const Record& s = sync["state"];
@@ -348,7 +398,7 @@ void Battle::_on_rejoin(const Record& sync) {
     turn = static_cast<int>(st);
     current = (whole(s["current"]) + n - 1) % n;
     state = State::RESOLVING;
-    _shooter = controller(current);
+    _shooter.clear();  // the shot is over: a sync of the next turn is checked against its own slot
     _mover = active_unit();  // the turn's resolution treats the slot that shot as the mover
     _dragging = false;
     if (guide) {
@@ -357,24 +407,21 @@ void Battle::_on_rejoin(const Record& sync) {
     }
     if (hud) hud->hint("");
     _apply_sync(sync);
-    _pending_sync = Record();
+    _drop_syncs_through(st);
     spawn(_resolve_turn());
 }
 
 void Battle::_coop_turn_begins() {
-    if (_remote_shot.is_object() && to_int(_remote_shot["turn"]) < turn) _remote_shot = Record();
+    drop_through(_remote_shot, _later_shots, turn - 1);
+    _drop_syncs_through(turn - 1);
     if (_pending_sync.is_object()) {
         int64_t st = get_int(_pending_sync, "turn", -1);
         // The partner's shot of this turn is here: it is replayed and the sync step takes the sync.
         bool shot_here = st == turn && _remote_shot.is_object() && to_int(_remote_shot["turn"]) == turn &&
                          to_int(_remote_shot["slot"]) == current && !is_my_turn();
         if (!shot_here) {
-            Record p = std::move(_pending_sync);
-            _pending_sync = Record();
-            if (get_int(p, "turn", -1) >= turn) {
-                _on_rejoin(p);
-                return;
-            }
+            _on_rejoin(_take_pending_sync());
+            return;
         }
     }
     if (hud) hud->hint(is_my_turn() ? "" : format("Waiting for %s...", player_label(controller(current))));
@@ -391,7 +438,7 @@ Task<void> Battle::_coop_sync() {
         s["seed"] = seed;
         _coop_send(Record{{"t", "sync"}, {"turn", turn}, {"state", s}});
         rng.seed(static_cast<uint64_t>(seed));
-        if (_pending_sync.is_object() && get_int(_pending_sync, "turn", -1) <= turn) _pending_sync = Record();
+        _drop_syncs_through(turn);
         _shooter.clear();
         co_return;
     }
@@ -400,13 +447,11 @@ Task<void> Battle::_coop_sync() {
         if (_pending_sync.is_object()) {
             int64_t st = get_int(_pending_sync, "turn", -1);
             if (st == turn) {
-                Record p = std::move(_pending_sync);
-                _pending_sync = Record();
-                _apply_sync(p);
+                _apply_sync(_take_pending_sync());
                 break;
             }
             if (st > turn) break;  // this device is behind: the next turn start catches up
-            _pending_sync = Record();
+            _drop_syncs_through(st);
         }
         if (waited >= SYNC_WAIT) {
             log_info("coop: no sync for turn %d within %.0f s; going on with this device's state", turn, SYNC_WAIT);
@@ -415,7 +460,7 @@ Task<void> Battle::_coop_sync() {
         co_await next_frame();
         if (SceneTree* t = tree(); t && !t->paused()) waited += t->frame_game_dt();
     }
-    if (_pending_sync.is_object() && get_int(_pending_sync, "turn", -1) <= turn) _pending_sync = Record();
+    _drop_syncs_through(turn);
     _shooter.clear();
 }
 

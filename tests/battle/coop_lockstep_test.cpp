@@ -1,6 +1,7 @@
 // Co-op lock-step: two and three devices play one battle over the loopback room and must agree on
 // the state at the start of every turn, whatever their frame rates and the time scale, through
-// pauses, drops and rejoins, a host who leaves, and a defeat whose continue comes late or never.
+// pauses, hitches (a guest so far behind that several partners' shots and syncs reach it at once),
+// drops and rejoins, a host who leaves, and a defeat whose continue comes late or never.
 #include <gtest/gtest.h>
 
 #include "battle/coop_room.h"
@@ -43,19 +44,21 @@ struct Pace {
     const char* name;
     std::vector<double> fps;
     double scale;
+    double hitch_every = 0.0;  // the guests' hitches, in real seconds (0: none)
+    double hitch_for = 0.0;
 };
 
 class CoopLockstep : public CoopRoom, public ::testing::WithParamInterface<Pace> {};
 
 TEST_P(CoopLockstep, EveryDeviceBeginsEveryTurnInTheSameState) {
     const Pace& pace = GetParam();
-    open(two_waves(), party(), pace.fps, pace.scale);
+    open(two_waves(), party(), pace.fps, pace.scale, 4242, pace.hitch_every, pace.hitch_for);
     ASSERT_TRUE(run(900.0, [&] { return all_finished(); })) << "the battle never ended" << report();
     for (size_t j = 1; j < devices.size(); ++j) EXPECT_GE(expect_same_turn_states(0, j), 6);
     for (size_t j = 0; j < devices.size(); ++j) {
         ASSERT_EQ(devices[j]->results.size(), 1u);
         EXPECT_EQ(dump_json(devices[j]->results[0]), dump_json(devices[0]->results[0]));
-        EXPECT_EQ(devices[j]->turn_states.size(), devices[0]->turn_states.size()) << devices[j]->id;
+        EXPECT_EQ(devices[j]->turn_states.size(), devices[0]->turn_states.size()) << devices[j]->id << report();
     }
     EXPECT_TRUE(get_bool(devices[0]->results[0], "win"));
 }
@@ -64,7 +67,9 @@ INSTANTIATE_TEST_SUITE_P(Paces, CoopLockstep,
                          ::testing::Values(Pace{"two_at_60", {60, 60}, 1}, Pace{"two_at_30_and_144", {30, 144}, 1},
                                            Pace{"three_at_60_30_144", {60, 30, 144}, 1},
                                            Pace{"two_at_60_speed_4", {60, 60}, 4},
-                                           Pace{"three_at_144_60_30_speed_4", {144, 60, 30}, 4}),
+                                           Pace{"three_at_144_60_30_speed_4", {144, 60, 30}, 4},
+                                           Pace{"two_at_60_guest_hitching", {60, 60}, 1, 5.3, 2.1},
+                                           Pace{"three_at_60_guests_hitching_speed_4", {60, 60, 30}, 4, 3.7, 1.3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class CoopTroubles : public CoopRoom {

@@ -24,6 +24,7 @@
 #include "battle/battle.h"
 #include "battle/battle_hud.h"
 #include "battle/enemy.h"
+#include "battle/gimmick.h"
 #include "engine/core/strings.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/button.h"
@@ -62,6 +63,11 @@ protected:
         std::vector<Record> results;
         int shot_turn = -1;
         double defeat_at = -1.0;  // real time of reaching the defeat
+        // A device that hitches (a busy machine): every `hitch_every` seconds of real time it runs
+        // no frame for `hitch_for` seconds, then goes on where its game stood, that much behind.
+        double hitch_every = 0.0;
+        double hitch_for = 0.0;
+        double next_hitch = 0.0;
     };
 
     void TearDown() override {
@@ -85,11 +91,16 @@ protected:
 
     // Opens the battle on every device: same quest, party and seed; the first device hosts.
     void open(const Record& quest, const Record& party, const std::vector<double>& fps, double scale = 1.0,
-              int64_t seed = 4242) {
+              int64_t seed = 4242, double hitch_every = 0.0, double hitch_for = 0.0) {
         for (size_t i = 0; i < fps.size(); ++i) {
             auto d = std::make_unique<Device>();
             d->id = "p" + std::to_string(i + 1);
             d->fps = fps[i];
+            if (i > 0) {  // the guests hitch, the host runs smoothly
+                d->hitch_every = hitch_every;
+                d->hitch_for = hitch_for;
+                d->next_hitch = hitch_every;
+            }
             d->tree = std::make_unique<SceneTree>();
             SceneTree::Scope scope(*d->tree);
             add_singletons(d->tree->root());
@@ -103,11 +114,7 @@ protected:
             b->coop_transport = [this, index](const Record& m) { relay(index, m); };
             Device* dev = d.get();
             b->finished.connect([dev](const Record& r) { dev->results.push_back(r); });
-            d->tree->root()->add_child(std::make_unique<FrameProbe>([dev] {
-                Battle* seen = dev->battle.get();
-                if (seen && seen->state == Battle::State::AIM && !dev->turn_states.count(seen->turn))
-                    dev->turn_states[seen->turn] = state_line(*seen);
-            }));
+            d->tree->root()->add_child(std::make_unique<FrameProbe>([this, dev] { note_turn_start(*dev); }));
             dev->battle = NodeRef<Battle>(d->tree->root()->add_child(std::move(b)));
             devices.push_back(std::move(d));
         }
@@ -162,6 +169,23 @@ protected:
         return s;
     }
 
+    // What each device replays on its own, beyond the snapshot: every hazard, panel and item (kind,
+    // used, place to the bit), the party's item and field effects, and the physics digest.
+    static std::string local_line(const Battle& b) {
+        std::string s = format(" | sim=%llu shield=%d poison=%d invincible=%d |",
+                               static_cast<unsigned long long>(b.sim.digest()), b.shield_turns, b.poison_turns,
+                               b.invincible_turns);
+        for (const auto& g : b.gimmicks)
+            if (g)
+                s += format(" %s%s@%.17g,%.17g", g->type, g->used ? "(used)" : "", g->center().x, g->center().y);
+        s += " |";
+        for (const BattleUnit* u : b.units) s += format(" sword=%d guide=%d", u->sword_ready ? 1 : 0, u->guide_turns);
+        for (const auto& e : b.enemies)
+            if (e) s += format(" armor=%d shield=%d", e->armor, e->shielded);
+        return s;
+    }
+    std::string describe(const Battle& b) const { return detailed_states ? state_line(b) + local_line(b) : state_line(b); }
+
     // The scripted shot: toward the nearest enemy, turned by an angle that changes with the turn.
     static void scripted_shot(Battle& b) {
         BattleUnit* u = b.active_unit();
@@ -172,12 +196,19 @@ protected:
         b.launch(turned, 0.35 + 0.1 * (b.turn % 6));
     }
 
+    // Writes down the state of a battle standing at a turn's aim, once per turn.
+    void note_turn_start(Device& d) const {
+        Battle* b = d.battle.get();
+        if (b && b->state == Battle::State::AIM && !d.turn_states.count(b->turn)) d.turn_states[b->turn] = describe(*b);
+    }
+
     // One frame of device j.
     void frame(size_t j) {
         Device& d = *devices[j];
         if (d.gone) return;
         SceneTree::Scope scope(*d.tree);
         d.tree->set_paused(d.paused);
+        note_turn_start(d);  // before a sync in this poll can carry the battle past its aim
         if (!d.paused) {
             auto inbox = std::move(d.inbox);
             d.inbox.clear();
@@ -189,7 +220,7 @@ protected:
         if (!b) return;
         if (b->state == Battle::State::OVER && d.defeat_at < 0 && b->team_hp <= 0) d.defeat_at = now;
         if (b->state != Battle::State::AIM) return;
-        if (!d.turn_states.count(b->turn)) d.turn_states[b->turn] = state_line(*b);
+        note_turn_start(d);
         if (d.scripted && !d.paused && b->is_my_turn() && d.shot_turn != b->turn) {
             d.shot_turn = b->turn;
             scripted_shot(*b);
@@ -211,7 +242,12 @@ protected:
             if (best >= 1e300) break;
             now = best;
             frame(next);
-            devices[next]->next_at += 1.0 / devices[next]->fps;
+            Device& d = *devices[next];
+            d.next_at += 1.0 / d.fps;
+            if (d.hitch_every > 0.0 && now >= d.next_hitch) {
+                d.next_at += d.hitch_for;
+                d.next_hitch = d.next_at + d.hitch_every;
+            }
         }
         return stop && stop();
     }
@@ -265,6 +301,7 @@ protected:
     }
 
     std::vector<std::unique_ptr<Device>> devices;
+    bool detailed_states = false;  // the state lines also hold local_line()
     Record last_sync;
     double now = 0.0;
 };
