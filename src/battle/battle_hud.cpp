@@ -93,9 +93,10 @@ void BattleHud::_build() {
         c.draw_rect(Rect2(0, band->size().y - 1, band->size().x, 1), UiTheme::INK);
     };
     battle_label = _root->add_child(make_label("", 10, UiTheme::TEXT));
-    battle_label->set_rect(Rect2(8, top + 4, 200, 14));
+    // Chinese and Korean glyphs stand taller than the pixel font's: the two lines keep clear of each other.
+    battle_label->set_rect(Rect2(8, top + 2, 200, 14));
     turn_label = _root->add_child(make_label("", 8, UiTheme::MUTED));
-    turn_label->set_rect(Rect2(8, top + 20, 90, 12));
+    turn_label->set_rect(Rect2(8, top + 21, 90, 12));
     boss_panel = _root->make_child<Control>("BossPanel");
     // Clear of the battle label ("BATTLE 10/10" at size 10) on the left and the pause button.
     boss_panel->set_rect(Rect2(120, top + 4, screen.x - 172, 28));
@@ -105,7 +106,9 @@ void BattleHud::_build() {
     boss_label->set_rect(Rect2(0, 0, screen.x - 172, 12));
     boss_label->set_horizontal_alignment(HAlign::Right);
     _boss_bar = drawn(boss_panel, Rect2(0, 14, screen.x - 172, 10), nullptr, "BossBar");
-    Button* pause = _root->make_child<Button>("II");
+    Button* pause = _root->make_child<Button>();
+    pause->set_auto_translate(false);  // the pause sign, not a word
+    pause->set_text("II");
     pause->set_rect(Rect2(screen.x - 44, top + 4, 36, 28));
     UiTheme::style_button(pause, UiTheme::PANEL_HI, 10);
     pause->pressed.connect(this, [this] { open_pause(); });
@@ -172,6 +175,7 @@ void BattleHud::_build() {
             }
         };
         Label* lv = card->add_child(make_label("", 6, UiTheme::TEXT));
+        lv->set_auto_translate(false);
         lv->set_name("LV");
         lv->set_rect(Rect2(4, 4, 40, 8));
         Label* ss = card->add_child(make_label("", 8, UiTheme::MUTED));

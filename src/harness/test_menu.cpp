@@ -221,15 +221,13 @@ void TestMenu::_layout() {
     auto* theme = singleton<UiTheme>();
     double y = 0;
     auto place_label = [&](const std::string& text, int size, Color color, bool small) {
-        Label* l = Screen::add_label(box, text, Rect2(0, y, WIDTH, 14), size, color, small, true);
-        l->set_auto_translate(false);
+        Label* l = Screen::add_text(box, text, Rect2(0, y, WIDTH, 14), size, color, small, true);
         double h = std::max(small ? 10.0 : 20.0, l->text_size().y);
         l->set_size(Vec2(WIDTH, h));
         y += h + GAP;
     };
     auto place_button = [&](const std::string& text, Color color, int size, Rect2 r) {
-        Button* b = screen->button(text, color, size, box);
-        b->set_auto_translate(false);
+        Button* b = screen->plain_button(text, color, size, box);
         b->set_clip_text(true);
         if (size < 16 && theme && theme->font_small()) b->add_theme_font_override("font", theme->font_small());
         b->set_rect(r);

@@ -447,7 +447,7 @@ void CoopScreen::_open_picker() {
     // The dim covers the whole display from -T; the card sits in safe-area coordinates.
     card->set_rect(Rect2(12, T + 40, 336, std::max(200.0, d.size.y - T - 40 - 16 - (d.size.y - T - H))));
     add_label(card, "CHOOSE A QUEST", Rect2(12, 10, 260, 20), 16, UiTheme::GOLD);
-    Button* close = button("X", UiTheme::BAD, 16, card);
+    Button* close = plain_button("X", UiTheme::BAD, 16, card);
     close->set_name("Close");
     close->set_rect(Rect2(296, 6, 32, 28));
     close->pressed.connect(this, [this] {
@@ -579,8 +579,7 @@ Button* CoopScreen::_picker_row(const Record& q, double width, const std::string
     row->set_disabled(!playable);
     row->set_size(Vec2(width, PICKER_ROW_H));
     add_quest_picture(row, q, Rect2(6, 5, 44, 44), !playable);
-    Label* name = add_label(row, short_name(q), Rect2(56, 6, width - 64, 20), 16, playable ? UiTheme::TEXT : UiTheme::MUTED);
-    name->set_auto_translate(false);
+    Label* name = add_text(row, short_name(q), Rect2(56, 6, width - 64, 20), 16, playable ? UiTheme::TEXT : UiTheme::MUTED);
     name->set_ellipsis(true);
     std::string info;
     if (playable) {

@@ -90,16 +90,16 @@ void HomeScreen::build() {
     });
 
     double top = 50 + std::floor(mid * 0.4);
-    Label* shadow = add_label(this, "VANTARO", Rect2(2, top + 3, 360, 30), 24, UiTheme::INK, true);
-    Label* logo = add_label(this, "VANTARO", Rect2(0, top, 360, 30), 24, UiTheme::ACCENT, true);
-    for (Label* l : {shadow, logo}) {
-        l->set_auto_translate(false);
-        l->set_horizontal_alignment(HAlign::Center);
-    }
+    Label* logo = add_text(this, "VANTARO", Rect2(0, top, 360, 30), 24, UiTheme::ACCENT, true);
+    logo->set_name("Logo");
+    // The drop shadow is part of the logo, drawn under it, 2 px right and 3 down, inside the frame.
+    Label* shadow = add_text(logo, "VANTARO", Rect2(4, 3, 356, 30), 24, UiTheme::INK, true);
+    shadow->set_name("Shadow");
+    shadow->set_z_index(-1);
+    for (Label* l : {shadow, logo}) l->set_horizontal_alignment(HAlign::Center);
     logo->add_theme_constant_override("outline_size", 6);
     logo->add_theme_color_override("font_outline_color", UiTheme::INK);
-    Label* ver = add_label(this, "v" + own_version(), Rect2(0, top + 34, 360, 12), 8, UiTheme::MUTED, true);
-    ver->set_auto_translate(false);
+    Label* ver = add_text(this, "v" + own_version(), Rect2(0, top + 34, 360, 12), 8, UiTheme::MUTED, true);
     ver->set_horizontal_alignment(HAlign::Center);
 
     bool test_flag = false;
@@ -164,9 +164,8 @@ void HomeScreen::_build_leader() {
     name->set_ellipsis(true);
     add_icon(card, icon("el_" + element), Rect2(W - 14, 8, 16, 16));
     std::string move = get_str(f, "move");
-    Label* lv = add_label(card, format(tr("LV %d  %s"), static_cast<int>(level), tr(to_upper(move.empty() ? "bounce" : move))),
+    add_text(card, format(tr("LV %d  %s"), static_cast<int>(level), tr(to_upper(move.empty() ? "bounce" : move))),
                           Rect2(8, 28, W, 12), 8, UiTheme::GOLD, true);
-    lv->set_auto_translate(false);
     Record s = gd ? gd->stats_at(form, level, plus) : Record::object();
     const std::pair<const char*, std::string> stats[] = {{"heart", std::to_string(get_int(s, "hp"))},
                                                          {"sword", std::to_string(get_int(s, "atk"))},
@@ -174,8 +173,7 @@ void HomeScreen::_build_leader() {
     for (int i = 0; i < 3; ++i) {
         double y = 44 + i * 20;
         add_icon(card, icon(stats[i].first), Rect2(8, y + 1, 16, 16));
-        Label* v = add_label(card, stats[i].second, Rect2(30, y, W - 30, 18), 16, UiTheme::TEXT, false);
-        v->set_auto_translate(false);
+        add_text(card, stats[i].second, Rect2(30, y, W - 30, 18), 16, UiTheme::TEXT, false);
     }
     auto* rule = card->make_child<ColorRect>(UiTheme::PANEL_HI);
     rule->set_rect(Rect2(8, 108, W, 2));
@@ -195,9 +193,8 @@ void HomeScreen::_build_leader() {
         double x = 8 + (i % 2) * 80, y = 134 + (i / 2) * 20;
         std::string el = line[0].is_string() ? line[0].get<std::string>() : "all";
         add_icon(card, icon(el == "all" ? "star" : "el_" + el), Rect2(x, y + 1, 14, 14));
-        Label* t = add_label(card, line[1].is_string() ? line[1].get<std::string>() : "", Rect2(x + 16, y, 64, 16), 8,
+        Label* t = add_text(card, line[1].is_string() ? line[1].get<std::string>() : "", Rect2(x + 16, y, 64, 16), 8,
                              UiTheme::GOOD, true);
-        t->set_auto_translate(false);
         t->set_clip_text(true);
         ++i;
     }

@@ -39,8 +39,10 @@ void OnboardScreen::_clear() {
     _name.reset();
 }
 
-Label* OnboardScreen::_centred(const std::string& text, double y, int size, Color color, bool small) {
-    Label* l = add_label(_layer.get(), text, Rect2(20, y, 320, 20), size, color, small, true);
+Label* OnboardScreen::_centred(const std::string& text, double y, int size, Color color, bool small, bool translate) {
+    Rect2 r(20, y, 320, 20);
+    Label* l = translate ? add_label(_layer.get(), text, r, size, color, small, true)
+                         : add_text(_layer.get(), text, r, size, color, small, true);
     l->set_horizontal_alignment(HAlign::Center);
     l->set_size(Vec2(320, std::max(20.0, l->text_size().y)));
     return l;
@@ -50,14 +52,12 @@ void OnboardScreen::_lang_step() {
     _clear();
     _step = "lang";
     double y = 150 + mid;
-    Label* head = _centred("Language\n\u8bed\u8a00\n\uc5b8\uc5b4", y, 16, UiTheme::GOLD);
-    head->set_auto_translate(false);
+    _centred("Language\n\u8bed\u8a00\n\uc5b8\uc5b4", y, 16, UiTheme::GOLD, false, false);
     y += 90;
     bool first = true;
     for (const auto& info : Lang::LANGS) {
-        Button* b = button(info.name, first ? UiTheme::ACCENT : UiTheme::PANEL_HI, 24, _layer.get());
+        Button* b = plain_button(info.name, first ? UiTheme::ACCENT : UiTheme::PANEL_HI, 24, _layer.get());
         b->set_name(format("Lang_%s", info.code));
-        b->set_auto_translate(false);
         b->set_rect(Rect2(60, y, 240, 56));
         std::string code = info.code;
         b->pressed.connect(this, [this, code] {
@@ -74,8 +74,7 @@ void OnboardScreen::_welcome() {
     _clear();
     _step = "welcome";
     double y = 110 + mid;
-    Label* logo = _centred("VANTARO", y, 24, UiTheme::ACCENT, true);
-    logo->set_auto_translate(false);
+    Label* logo = _centred("VANTARO", y, 24, UiTheme::ACCENT, true, false);
     logo->add_theme_constant_override("outline_size", 6);
     logo->add_theme_color_override("font_outline_color", UiTheme::INK);
     _centred("Pull back. Let go. Ricochet your monster squad to victory.", y + 44, 16, UiTheme::MUTED);

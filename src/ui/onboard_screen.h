@@ -40,7 +40,8 @@ private:
     void _submit_name();
     Task<> _confirm();
     Task<> _begin(std::string form);
-    Label* _centred(const std::string& text, double y, int size, Color color, bool small = false);
+    // A centred, wrapping line of the flow; translate false shows the text as given (the logo).
+    Label* _centred(const std::string& text, double y, int size, Color color, bool small = false, bool translate = true);
 
     NodeRef<Control> _layer;
     int _pick = -1;

@@ -78,14 +78,12 @@ Task<std::optional<Record>> QuestScreen::_helper_sheet(Record q, std::vector<std
     card->add_theme_stylebox_override("panel", UiTheme::box(UiTheme::PANEL, UiTheme::GOLD, 2, 3, 10));
     const double W = 332, pad = 12, inner = W - 2 * pad;
     double y = pad;
-    Label* title = add_label(card, lines.empty() ? "" : lines[0], Rect2(pad, y, inner, 20), 16, UiTheme::GOLD, false, true);
-    title->set_auto_translate(false);
+    Label* title = add_text(card, lines.empty() ? "" : lines[0], Rect2(pad, y, inner, 20), 16, UiTheme::GOLD, false, true);
     title->set_size(Vec2(inner, std::max(20.0, title->text_size().y)));
     y += title->size().y + 6;
     std::string block;
     for (size_t i = 1; i < lines.size(); ++i) block += (i > 1 ? "\n" : "") + lines[i];
-    Label* info = add_label(card, block, Rect2(pad, y, inner, 18), 16, UiTheme::MUTED, false, true);
-    info->set_auto_translate(false);
+    Label* info = add_text(card, block, Rect2(pad, y, inner, 18), 16, UiTheme::MUTED, false, true);
     info->set_size(Vec2(inner, std::max(18.0, info->text_size().y)));
     y += info->size().y + 10;
     add_label(card, "PICK A HELPER  (4th slot, +friend pts)", Rect2(pad, y, inner, 12), 8, UiTheme::GOLD, true);
@@ -111,8 +109,7 @@ Task<std::optional<Record>> QuestScreen::_helper_sheet(Record q, std::vector<std
                                                       {format(tr("Lv %d"), static_cast<int>(get_int(h, "level"))), UiTheme::MUTED},
                                                       {stars, UiTheme::GOLD}};
         for (int r = 0; r < 3; ++r) {
-            Label* l = add_label(t, rows[r].first, Rect2(2, 60 + r * 12, tile - 4, 12), 8, rows[r].second, true);
-            l->set_auto_translate(false);
+            Label* l = add_text(t, rows[r].first, Rect2(2, 60 + r * 12, tile - 4, 12), 8, rows[r].second, true);
             l->set_horizontal_alignment(HAlign::Center);
         }
         t->set_mouse_filter(MouseFilter::Stop);
@@ -195,9 +192,8 @@ void QuestScreen::_helper_detail(Control* box, const Record& h) {
     std::string form = get_str(h, "form");
     const Record& f = gd->form(form);
     double w = box->size().x, y = 0;
-    Label* head = add_label(box, format("%s  %s", tr(get_str(f, "name", form)), to_upper(tr(get_str(f, "move")))),
+    Label* head = add_text(box, format("%s  %s", tr(get_str(f, "name", form)), to_upper(tr(get_str(f, "move")))),
                             Rect2(0, y, w, 18), 16, GameData::element_color(get_str(f, "element")).lightened(0.3));
-    head->set_auto_translate(false);
     head->set_ellipsis(true);
     y += 20;
     Record s = gd->stats_at(form, get_int(h, "level", 1), get_map(h, "plus"));
@@ -208,8 +204,7 @@ void QuestScreen::_helper_detail(Control* box, const Record& h) {
     for (int i = 0; i < 3; ++i) {
         double x = i * (w / 3);
         add_icon(box, icon(chips[i].first), Rect2(x, y + 1, 12, 12));
-        Label* l = add_label(box, chips[i].second, Rect2(x + 14, y, w / 3 - 14, 14), 8, UiTheme::TEXT, true);
-        l->set_auto_translate(false);
+        add_text(box, chips[i].second, Rect2(x + 14, y, w / 3 - 14, 14), 8, UiTheme::TEXT, true);
     }
     y += 18;
     auto combo_row = [&](const char* heading, const Record& combo) {
@@ -225,9 +220,8 @@ void QuestScreen::_helper_detail(Control* box, const Record& h) {
         std::string name = to_upper(colon == std::string::npos ? text : text.substr(0, colon));
         std::string rest = colon == std::string::npos ? "" : trim(text.substr(colon + mark));
         if (!rest.empty()) rest[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
-        Label* l = add_label(box, tr(heading) + name + (rest.empty() ? "" : "\n" + rest), Rect2(0, y, w, 14), 8,
+        Label* l = add_text(box, tr(heading) + name + (rest.empty() ? "" : "\n" + rest), Rect2(0, y, w, 14), 8,
                              UiTheme::GOLD, true, true);
-        l->set_auto_translate(false);
         double hgt = std::max(14.0, l->text_size().y);
         l->set_size(Vec2(w, hgt));
         y += hgt + 4;
@@ -237,9 +231,8 @@ void QuestScreen::_helper_detail(Control* box, const Record& h) {
     std::vector<std::string> abilities;
     for (const Record& a : get_list(f, "abilities"))
         if (a.is_string()) abilities.push_back(tr(gd->ability_name(a.get<std::string>())));
-    Label* ab = add_label(box, tr("ABILITIES") + "  " + (abilities.empty() ? tr("None") : join(abilities, ", ")),
+    add_text(box, tr("ABILITIES") + "  " + (abilities.empty() ? tr("None") : join(abilities, ", ")),
                           Rect2(0, y, w, 14), 8, UiTheme::MUTED, true, true);
-    ab->set_auto_translate(false);
 }
 
 }  // namespace vt

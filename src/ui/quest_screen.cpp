@@ -162,8 +162,7 @@ Control* QuestScreen::_add_entry(Control* entry, double h) {
 }
 
 void QuestScreen::_add_note(const std::string& text) {
-    Label* l = add_label(_list_box.get(), text, Rect2(4, 0, 326, 14), 8, UiTheme::MUTED, true, true);
-    l->set_auto_translate(false);
+    Label* l = add_text(_list_box.get(), text, Rect2(4, 0, 326, 14), 8, UiTheme::MUTED, true, true);
     double h = std::max(14.0, l->text_size().y);
     _add_entry(l, h);
 }
@@ -342,8 +341,7 @@ Button* QuestScreen::_quest_row(const Record& q) {
     } else if (get_str(q, "difficulty", "normal") != "normal") {
         tag = to_upper(tr(get_str(q, "difficulty")));
     }
-    Label* t = add_label(row, title, Rect2(60, 4, 200, 20), 16, open ? UiTheme::TEXT : UiTheme::MUTED, false);
-    t->set_auto_translate(false);
+    Label* t = add_text(row, title, Rect2(60, 4, 200, 20), 16, open ? UiTheme::TEXT : UiTheme::MUTED, false);
     t->set_ellipsis(true);
 
     int64_t level = get_int(q, "level", 1);
@@ -373,9 +371,8 @@ Button* QuestScreen::_quest_row(const Record& q) {
     if (!tag.empty()) {
         auto* gd = singleton<GameData>();
         (void)gd;
-        Label* tl = add_label(row, tag + " ", Rect2(x, 27, 80, 12), 8,
+        add_text(row, tag + " ", Rect2(x, 27, 80, 12), 8,
                               GameData::element_color(get_str(q, "theme")).lightened(0.3), true);
-        tl->set_auto_translate(false);
         double w = width(tag + " ");
         x += w;
         room -= w + 3;
@@ -395,11 +392,9 @@ Button* QuestScreen::_quest_row(const Record& q) {
             chosen = f;
             break;
         }
-    Label* cl = add_label(row, chosen.first, Rect2(x, 27, 80, 12), 8, sale ? UiTheme::GOOD : UiTheme::TEXT, true);
-    cl->set_auto_translate(false);
+    add_text(row, chosen.first, Rect2(x, 27, 80, 12), 8, sale ? UiTheme::GOOD : UiTheme::TEXT, true);
     x += width(chosen.first);
-    Label* bl = add_label(row, chosen.second, Rect2(x, 27, 100, 12), 8, UiTheme::MUTED, true);
-    bl->set_auto_translate(false);
+    add_text(row, chosen.second, Rect2(x, 27, 100, 12), 8, UiTheme::MUTED, true);
 
     // A copy: a reference into a temporary of the save would outlive it.
     Record rec = save ? get_ref(get_ref(save->data, "cleared"), id) : Record();

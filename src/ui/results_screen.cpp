@@ -124,15 +124,13 @@ void ResultsScreen::build() {
     top_bar();
 
     double y = 56 + std::floor(mid * 0.4);
-    Label* title = add_label(this, title_text(_quest, _result), Rect2(0, y, 360, 22), 16, win ? UiTheme::GOLD : UiTheme::BAD, true);
-    title->set_auto_translate(false);
+    Label* title = add_text(this, title_text(_quest, _result), Rect2(0, y, 360, 22), 16, win ? UiTheme::GOLD : UiTheme::BAD, true);
     title->set_horizontal_alignment(HAlign::Center);
     title->add_theme_constant_override("outline_size", 4);
     title->add_theme_color_override("font_outline_color", UiTheme::INK);
     y += 28;
     std::string qname = tr(get_str(_quest, "name", get_str(_quest, "id")));
-    Label* name = add_label(this, qname, Rect2(10, y, 340, 20), 16, UiTheme::TEXT, false, true);
-    name->set_auto_translate(false);
+    Label* name = add_text(this, qname, Rect2(10, y, 340, 20), 16, UiTheme::TEXT, false, true);
     name->set_horizontal_alignment(HAlign::Center);
     int lines = 1;
     if (auto* theme = singleton<UiTheme>()) {
@@ -154,8 +152,7 @@ void ResultsScreen::build() {
     const std::string lines_text[] = {turns, format(tr("Best combo: %d hits"), static_cast<int>(as_int(_result, "max_hits"))),
                                       format(tr("Damage dealt: %d"), static_cast<int>(as_int(_result, "damage")))};
     for (int i = 0; i < 3; ++i) {
-        Label* l = add_label(stats, lines_text[i], Rect2(10, 6 + i * 22, 220, 20), 16, i == 0 ? UiTheme::TEXT : UiTheme::MUTED);
-        l->set_auto_translate(false);
+        add_text(stats, lines_text[i], Rect2(10, 6 + i * 22, 220, 20), 16, i == 0 ? UiTheme::TEXT : UiTheme::MUTED);
     }
     Label* tag = add_label(stats, "", Rect2(200, 8, 112, 14), 8, UiTheme::GOLD, true);
     tag->set_name("RankTag");
@@ -192,8 +189,7 @@ double ResultsScreen::_build_rewards(double top, double bottom) {
     double y = 0;
     for (const Row& row : reward_rows(_rewards)) {
         add_icon(content, icon(row.icon), Rect2(4, y + 4, 18, 18));
-        Label* l = add_label(content, row.text, Rect2(28, y + 2, TEXT_W, 22), 16, UiTheme::TEXT, false, true);
-        l->set_auto_translate(false);
+        Label* l = add_text(content, row.text, Rect2(28, y + 2, TEXT_W, 22), 16, UiTheme::TEXT, false, true);
         int lines = std::max(1, l->line_count());
         l->set_size(Vec2(TEXT_W, 22.0 * lines));
         y += ROW_H + LINE_H * (lines - 1);
@@ -333,14 +329,12 @@ Task<> ResultsScreen::_ally_reveal(std::string form) {
     std::string stars;
     for (int64_t i = 0; i < get_int(f, "rarity", 1); ++i) stars += "\u2605";
     Color el = GameData::element_color(get_str(f, "element"));
-    Label* name = add_label(dim, format("%s  %s", form_name(form), stars), Rect2(0, y + T + 194, 360, 22), 16, el.lightened(0.3));
-    name->set_auto_translate(false);
+    Label* name = add_text(dim, format("%s  %s", form_name(form), stars), Rect2(0, y + T + 194, 360, 22), 16, el.lightened(0.3));
     name->set_horizontal_alignment(HAlign::Center);
     size_t deck = singleton<SaveGame>() ? singleton<SaveGame>()->deck().size() : 0;
-    Label* party = add_label(dim, format(tr("Party %d / 4%s"), static_cast<int>(deck),
+    Label* party = add_text(dim, format(tr("Party %d / 4%s"), static_cast<int>(deck),
                                          deck >= 4 ? tr("  - team complete!") : tr("  - clear more training to fill it")),
                              Rect2(10, y + T + 220, 340, 20), 16, UiTheme::MUTED, false, true);
-    party->set_auto_translate(false);
     party->set_horizontal_alignment(HAlign::Center);
     sound("fanfare", 1.0);
     if (auto* fx = singleton<Fx>()) fx->flash(el, 0.4);

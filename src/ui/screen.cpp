@@ -46,6 +46,21 @@ std::unique_ptr<Label> make_label(const std::string& text, int size, Color color
     return l;
 }
 
+// A label of the screen kit, its text translated or shown as given.
+Label* kit_label(Control* parent, const std::string& text, Rect2 r, int size, Color color, bool small, bool wrap,
+                 bool translate) {
+    auto l = make_label(translate ? text : "", size, color, small);
+    if (!translate) {
+        l->set_auto_translate(false);
+        l->set_text(text);
+    }
+    l->set_mouse_filter(MouseFilter::Ignore);
+    l->set_autowrap(wrap);
+    if (small && wrap) l->add_theme_constant_override("line_spacing", Screen::SMALL_LINE_GAP);
+    l->set_rect(r);
+    return parent->add_child(std::move(l));
+}
+
 }  // namespace
 
 Screen::Screen(std::string name) : Control(std::move(name)) {}
@@ -55,12 +70,11 @@ void Screen::sound(std::string_view name, double volume) {
 }
 
 Label* Screen::add_label(Control* parent, const std::string& text, Rect2 r, int size, Color color, bool small, bool wrap) {
-    auto l = make_label(text, size, color, small);
-    l->set_mouse_filter(MouseFilter::Ignore);
-    l->set_autowrap(wrap);
-    if (small && wrap) l->add_theme_constant_override("line_spacing", SMALL_LINE_GAP);
-    l->set_rect(r);
-    return parent->add_child(std::move(l));
+    return kit_label(parent, text, r, size, color, small, wrap, true);
+}
+
+Label* Screen::add_text(Control* parent, const std::string& text, Rect2 r, int size, Color color, bool small, bool wrap) {
+    return kit_label(parent, text, r, size, color, small, wrap, false);
 }
 
 TextureRect* Screen::add_icon(Control* parent, const TextureRegion& tex, Rect2 r) {
@@ -302,6 +316,13 @@ Button* Screen::button(const std::string& text, Color color, int font_size, Cont
     auto* b = (parent ? parent : this)->make_child<Button>(text);
     UiTheme::style_button(b, color, font_size);
     b->pressed.connect(b, [] { play("click", 0.6); });  // first, before any handler of the screen
+    return b;
+}
+
+Button* Screen::plain_button(const std::string& text, Color color, int font_size, Control* parent) {
+    Button* b = button("", color, font_size, parent);
+    b->set_auto_translate(false);
+    b->set_text(text);
     return b;
 }
 

@@ -87,6 +87,10 @@ public:
     // SMALL_LINE_GAP between their lines.
     static Label* add_label(Control* parent, const std::string& text, Rect2 rect, int size = 16,
                             Color color = UiTheme::TEXT, bool small = false, bool wrap = false);
+    // The same label showing its text as given (already translated, a name, a number): the text is
+    // never looked up, so it never counts as a missing translation.
+    static Label* add_text(Control* parent, const std::string& text, Rect2 rect, int size = 16,
+                           Color color = UiTheme::TEXT, bool small = false, bool wrap = false);
     static TextureRect* add_icon(Control* parent, const TextureRegion& tex, Rect2 rect);
     static void sound(std::string_view name, double volume = 1.0);
     // compose(part), with part cut short and ended with an ellipsis until the whole text fits width
@@ -99,6 +103,9 @@ public:
     void refresh_top();
     // A styled button that clicks on every press, added to parent (this screen when null).
     Button* button(const std::string& text, Color color = UiTheme::ACCENT, int font_size = 16, Control* parent = nullptr);
+    // The same button showing its text as given.
+    Button* plain_button(const std::string& text, Color color = UiTheme::ACCENT, int font_size = 16,
+                         Control* parent = nullptr);
     Panel* panel(const Rect2& rect, Color color = UiTheme::PANEL);
     void toast(const std::string& text, Color color = UiTheme::TEXT);
     // Modal question; the index of the pressed option. There is no way out but a button.

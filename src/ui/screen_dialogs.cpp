@@ -56,7 +56,7 @@ void Screen::monster_popup(const std::string& form_id, int level) {
     const double W = 300, pad = 12, inner = W - 2 * pad;
 
     NodeRef<Control> dim_ref(dim);
-    Button* close = button("X", UiTheme::BAD.darkened(0.2), 8, card);
+    Button* close = plain_button("X", UiTheme::BAD.darkened(0.2), 8, card);
     close->set_name("Close");
     close->set_rect(Rect2(W - 34, 6, 28, 24));
     close->pressed.connect(this, [dim_ref] {
@@ -69,18 +69,15 @@ void Screen::monster_popup(const std::string& form_id, int level) {
     name->set_ellipsis(true);
     int natural = gd->natural_stars(form_id);
     int gained = std::max<int>(0, static_cast<int>(get_int(f, "rarity")) - natural);
-    Label* st = add_label(card, stars(natural), Rect2(x, pad + 24, w, 16), 16, UiTheme::GOLD, false);
-    st->set_auto_translate(false);
+    Label* st = add_text(card, stars(natural), Rect2(x, pad + 24, w, 16), 16, UiTheme::GOLD, false);
     if (gained > 0) {
         double sw = st->text_size().x;
-        Label* ev = add_label(card, stars(gained), Rect2(x + sw, pad + 24, w, 16), 16, GameData::EVOLVED_STAR, false);
-        ev->set_auto_translate(false);
+        add_text(card, stars(gained), Rect2(x + sw, pad + 24, w, 16), 16, GameData::EVOLVED_STAR, false);
     }
     add_icon(card, icon("el_" + get_str(f, "element")), Rect2(x, pad + 44, 18, 18));
     std::string line = format(tr("LV %d  %s  %s"), level, to_upper(tr(get_str(f, "move"))),
                               to_upper(tr_in(GameData::TYPE_CONTEXT, get_str(f, "type"))));
-    Label* lv = add_label(card, line, Rect2(x + 22, pad + 44, inner - 128, 18), 8, UiTheme::MUTED, true);
-    lv->set_auto_translate(false);
+    add_text(card, line, Rect2(x + 22, pad + 44, inner - 128, 18), 8, UiTheme::MUTED, true);
     Record s = gd->stats_at(form_id, level);
     struct Stat {
         const char* icon;
@@ -93,8 +90,7 @@ void Screen::monster_popup(const std::string& form_id, int level) {
     for (int i = 0; i < 3; ++i) {
         double sx = pad + i * (inner / 3);
         add_icon(card, icon(stats[i].icon), Rect2(sx, pad + 102, 16, 16));
-        Label* v = add_label(card, stats[i].text, Rect2(sx + 20, pad + 100, inner / 3 - 22, 20), 16, UiTheme::TEXT, false);
-        v->set_auto_translate(false);
+        add_text(card, stats[i].text, Rect2(sx + 20, pad + 100, inner / 3 - 22, 20), 16, UiTheme::TEXT, false);
     }
     double y = pad + 130;
     Record leader = gd->leader_skill(form_id);
@@ -113,8 +109,7 @@ void Screen::monster_popup(const std::string& form_id, int level) {
     for (const auto& [head, text] : rows) {
         add_label(card, head, Rect2(pad, y, inner, 12), 8, UiTheme::GOLD, true);
         y += 14;
-        Label* body = add_label(card, text, Rect2(pad, y, inner, 20), 16, UiTheme::TEXT, false, true);
-        body->set_auto_translate(false);
+        Label* body = add_text(card, text, Rect2(pad, y, inner, 20), 16, UiTheme::TEXT, false, true);
         double h = std::max(18.0, body->text_size().y);
         body->set_size(Vec2(inner, h));
         y += h + 8;
@@ -146,7 +141,7 @@ void Screen::toggle_stamina_info() {
     if (Control* box = _stamina_box.get()) x = std::clamp(box->global_position().x - global_position().x - 40, 6.0, 354.0 - w);
     pop->set_rect(Rect2(x, TOP_BAR_H + 4, w, 92));
     add_label(pop, "STAMINA", Rect2(10, 8, 150, 12), 8, UiTheme::GOLD, true);
-    Button* close = button("X", UiTheme::BAD.darkened(0.2), 8, pop);
+    Button* close = plain_button("X", UiTheme::BAD.darkened(0.2), 8, pop);
     close->set_name("Close");
     close->set_rect(Rect2(w - 30, 4, 26, 20));
     close->pressed.connect(this, [this] { toggle_stamina_info(); });
@@ -198,9 +193,8 @@ Task<> Screen::login_calendar(Record info) {
     const double W = 320, pad = 12, inner = W - 2 * pad;
     Label* head = add_label(box, "DAILY LOGIN", Rect2(pad, 14, inner, 16), 16, UiTheme::GOLD, true);
     head->set_horizontal_alignment(HAlign::Center);
-    Label* sub = add_label(box, format(tr("%d days total \u00b7 %d in a row"), static_cast<int>(total), static_cast<int>(streak)),
+    Label* sub = add_text(box, format(tr("%d days total \u00b7 %d in a row"), static_cast<int>(total), static_cast<int>(streak)),
                            Rect2(pad, 36, inner, 18), 16, UiTheme::MUTED, false);
-    sub->set_auto_translate(false);
     sub->set_horizontal_alignment(HAlign::Center);
 
     const double tw = (inner - 3 * 6) / 4, th = 84;
@@ -216,9 +210,8 @@ Task<> Screen::login_calendar(Record info) {
                                   2, 0, 4));
         tile->set_rect(Rect2(tx, ty, tw, th));
         tile->set_mouse_filter(MouseFilter::Ignore);
-        Label* day = add_label(tile, is_today ? tr("TODAY") : format(tr("DAY %d"), static_cast<int>(i + 1)),
+        Label* day = add_text(tile, is_today ? tr("TODAY") : format(tr("DAY %d"), static_cast<int>(i + 1)),
                                Rect2(2, 6, tw - 4, 12), 8, is_today ? UiTheme::GOLD : UiTheme::MUTED, true);
-        day->set_auto_translate(false);
         day->set_horizontal_alignment(HAlign::Center);
         std::string icon_name = "coin";
         if (reward.contains("item")) {
@@ -229,13 +222,12 @@ Task<> Screen::login_calendar(Record info) {
             icon_name = "gem";
         }
         add_icon(tile, icon(icon_name), Rect2((tw - 30) * 0.5, 22, 30, 30));
-        Label* what = add_label(tile, missions ? missions->reward_text(reward) : "", Rect2(2, 56, tw - 4, 26), 8,
-                                UiTheme::TEXT, true, true);
+        Label* what = add_text(tile, missions ? missions->reward_text(reward) : "", Rect2(2, 56, tw - 4, 26), 8,
+                               UiTheme::TEXT, true, true);
         what->set_horizontal_alignment(HAlign::Center);
         if (i < today) {
             tile->set_modulate(Color(1, 1, 1, 0.55));
-            Label* tick = add_label(tile, "\u2713", Rect2(tw - 18, 2, 16, 16), 16, UiTheme::GOOD, false);
-            tick->set_auto_translate(false);
+            add_text(tile, "\u2713", Rect2(tw - 18, 2, 16, 16), 16, UiTheme::GOOD, false);
         }
     }
     double y = y0 + ((n + 3) / 4) * (th + 6) + 4;
@@ -254,8 +246,7 @@ Task<> Screen::login_calendar(Record info) {
         }
     }
     if (!mline.empty()) {
-        Label* ml = add_label(box, mline, Rect2(pad, y, inner, 20), 16, mcolor, false, true);
-        ml->set_auto_translate(false);
+        Label* ml = add_text(box, mline, Rect2(pad, y, inner, 20), 16, mcolor, false, true);
         ml->set_horizontal_alignment(HAlign::Center);
         double h = std::max(18.0, ml->text_size().y);
         ml->set_size(Vec2(inner, h));
