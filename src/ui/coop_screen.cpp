@@ -398,25 +398,26 @@ void CoopScreen::_refresh_quest_card() {
     panel->set_rect(Rect2(0, 0, 336, CARD_H));
     panel->set_mouse_filter(MouseFilter::Ignore);
     add_quest_picture(card, q, Rect2(8, 8, 56, 56), false);
-    add_label(card, "QUEST", Rect2(72, 8, 60, 12), 8, UiTheme::GOLD, true);
+    // Four lines stacked as drawn: Chinese and Korean glyphs stand taller than the pixel font's.
+    Label* heading = add_label(card, "QUEST", Rect2(72, 3, 60, 12), 8, UiTheme::GOLD, true);
     const double width = host ? 178 : 256;
-    Label* name = add_label(card, short_name(q), Rect2(72, 20, width, 20), 16, UiTheme::TEXT);
+    double line_y = 3 + std::max(12.0, heading->text_size().y) + 1;
+    Label* name = add_text(card, short_name(q), Rect2(72, line_y, width, 20), 16, UiTheme::TEXT);
     name->set_name("Name");
-    name->set_auto_translate(false);
     name->set_ellipsis(true);
+    line_y = std::max(40.0, line_y + name->text_size().y);
     std::string kind = get_str(q, "kind") == "event" ? tr("EVENT") : to_upper(tr(get_str(q, "difficulty", "normal")));
     int battles = static_cast<int>(get_list(q, "battles").size());
-    Label* info = add_label(card, format(tr("%s  -  %d battles"), kind, battles), Rect2(72, 42, width, 12), 8,
-                            UiTheme::MUTED, true);
+    Label* info = add_text(card, format(tr("%s  -  %d battles"), kind, battles), Rect2(72, line_y, width, 12), 8,
+                           UiTheme::MUTED, true);
     info->set_name("Info");
-    info->set_auto_translate(false);
     info->set_ellipsis(true);
+    line_y = std::max(54.0, line_y + info->text_size().y);
     int stamina = static_cast<int>(progress ? progress->quest_stamina(q) : get_int(q, "stamina"));
     std::string payer = host ? format(tr("Only you pay: %d stamina"), stamina)
                              : format(tr("Host pays %d stamina (free for you)"), stamina);
-    Label* pay = add_label(card, payer, Rect2(72, 56, 256, 12), 8, UiTheme::GOOD, true);
+    Label* pay = add_text(card, payer, Rect2(72, line_y, 256, 12), 8, UiTheme::GOOD, true);
     pay->set_name("Payer");
-    pay->set_auto_translate(false);
     pay->set_ellipsis(true);
     if (host) {
         Button* change = button("Change", UiTheme::PANEL_HI, 8, card);

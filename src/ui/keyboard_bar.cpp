@@ -26,13 +26,14 @@ void KeyboardBar::_ready() {
     preview->set_auto_translate(false);
     preview->set_ellipsis(true);
     preview->set_vertical_alignment(VAlign::Center);
-    preview->set_rect(Rect2(10, 8, Layout::WIDTH - 110, BAR_H - 16));
+    preview->set_rect(Rect2(10, 8, Layout::WIDTH - 134, BAR_H - 16));
     preview->set_mouse_filter(MouseFilter::Ignore);
     _preview = NodeRef<Label>(add_child(std::move(preview)));
     Button* ok = _screen->button("OK", UiTheme::GOOD, 16, this);
     ok->set_name("Ok");
     ok->set_focus_mode(FocusMode::None);  // the field keeps the focus until it is submitted
-    ok->set_rect(Rect2(Layout::WIDTH - 94, 8, 84, BAR_H - 16));
+    // Room for the longest label ("Continue") without the button growing off its place.
+    ok->set_rect(Rect2(Layout::WIDTH - 114, 8, 104, BAR_H - 16));
     ok->pressed.connect(this, [this] {
         if (LineEdit* f = _edit.get()) _screen->submit_field(f);
     });

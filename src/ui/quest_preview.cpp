@@ -21,6 +21,8 @@ namespace vt {
 
 namespace {
 constexpr Color PICKED_FILL = Color::from_rgba8(0x3a, 0x4f, 0x7a);
+// The least height of a helper's detail under the tiles.
+constexpr double DETAIL_H = 96.0;
 }
 
 Task<> QuestScreen::_start(Record q) {
@@ -86,8 +88,8 @@ Task<std::optional<Record>> QuestScreen::_helper_sheet(Record q, std::vector<std
     Label* info = add_text(card, block, Rect2(pad, y, inner, 18), 16, UiTheme::MUTED, false, true);
     info->set_size(Vec2(inner, std::max(18.0, info->text_size().y)));
     y += info->size().y + 10;
-    add_label(card, "PICK A HELPER  (4th slot, +friend pts)", Rect2(pad, y, inner, 12), 8, UiTheme::GOLD, true);
-    y += 24;  // room for the picked tile's tag
+    Label* pick = add_label(card, "PICK A HELPER  (4th slot, +friend pts)", Rect2(pad, y, inner, 12), 8, UiTheme::GOLD, true);
+    y += std::max(12.0, pick->text_size().y) + 14;  // room for the picked tile's tag
 
     auto chosen = std::make_shared<int>(helpers.empty() ? -1 : 0);
     auto outcome = std::make_shared<int>(0);  // 0 waiting, 1 start, 2 no helper, 3 back
@@ -123,9 +125,10 @@ Task<std::optional<Record>> QuestScreen::_helper_sheet(Record q, std::vector<std
     }
     if (!helpers.empty()) y += tile + 18;
     auto* detail = card->make_child<Control>("Detail");
-    detail->set_rect(Rect2(pad, y, inner, 96));
+    detail->set_rect(Rect2(pad, y, inner, DETAIL_H));
     detail->set_mouse_filter(MouseFilter::Ignore);
-    y += 100;
+    const double detail_top = y;
+    y += DETAIL_H + 4;
     Button* start = button("Start without helper", UiTheme::ACCENT, 16, card);
     start->set_name("StartQuest");
     start->set_auto_translate(false);
@@ -146,6 +149,18 @@ Task<std::optional<Record>> QuestScreen::_helper_sheet(Record q, std::vector<std
 
     NodeRef<Control> detail_ref(detail);
     NodeRef<Button> start_ref(start);
+    // A longer detail (Chinese and Korean lines stand taller) moves the buttons down and grows the card.
+    auto fit_detail = [=, card_ref = NodeRef<Panel>(card), none_ref = NodeRef<Button>(none),
+                       back_ref = NodeRef<Button>(back)](double used) {
+        double h = std::max(DETAIL_H, used);
+        double by = detail_top + h + 4;
+        if (Control* dt = detail_ref.get()) dt->set_size(Vec2(inner, h));
+        if (Button* b = start_ref.get()) b->set_position(Vec2(pad, by));
+        if (Button* b = none_ref.get()) b->set_position(Vec2(pad, by + 52));
+        if (Button* b = back_ref.get()) b->set_position(Vec2(pad + inner * 0.5 + 4, by + 52));
+        double ch = by + 52 + 40 + pad;
+        if (Panel* c = card_ref.get()) c->set_rect(Rect2((d.size.x - W) * 0.5, std::max(6.0, (d.size.y - ch) * 0.5), W, ch));
+    };
     int marked = -2;
     while (*outcome == 0 && dim_ref) {
         if (*chosen != marked) {
@@ -171,7 +186,7 @@ Task<std::optional<Record>> QuestScreen::_helper_sheet(Record q, std::vector<std
             }
             if (Control* dt = detail_ref.get()) {
                 for (const auto& c : dt->children()) c->queue_free();
-                if (marked >= 0) _helper_detail(dt, helpers[static_cast<size_t>(marked)]);
+                if (marked >= 0) fit_detail(_helper_detail(dt, helpers[static_cast<size_t>(marked)]));
             }
             if (Button* s = start_ref.get()) {
                 std::string fname = marked >= 0 && gd ? tr(get_str(gd->form(get_str(helpers[static_cast<size_t>(marked)], "form")), "name")) : "";
@@ -186,16 +201,16 @@ Task<std::optional<Record>> QuestScreen::_helper_sheet(Record q, std::vector<std
     co_return Record::object();
 }
 
-void QuestScreen::_helper_detail(Control* box, const Record& h) {
+double QuestScreen::_helper_detail(Control* box, const Record& h) {
     auto* gd = singleton<GameData>();
-    if (!gd || !box) return;
+    if (!gd || !box) return 0.0;
     std::string form = get_str(h, "form");
     const Record& f = gd->form(form);
     double w = box->size().x, y = 0;
     Label* head = add_text(box, format("%s  %s", tr(get_str(f, "name", form)), to_upper(tr(get_str(f, "move")))),
                             Rect2(0, y, w, 18), 16, GameData::element_color(get_str(f, "element")).lightened(0.3));
     head->set_ellipsis(true);
-    y += 20;
+    y += std::max(20.0, head->text_size().y + 2);
     Record s = gd->stats_at(form, get_int(h, "level", 1), get_map(h, "plus"));
     const std::pair<const char*, std::string> chips[] = {
         {"heart", format("HP %d", static_cast<int>(get_int(s, "hp")))},
@@ -231,8 +246,11 @@ void QuestScreen::_helper_detail(Control* box, const Record& h) {
     std::vector<std::string> abilities;
     for (const Record& a : get_list(f, "abilities"))
         if (a.is_string()) abilities.push_back(tr(gd->ability_name(a.get<std::string>())));
-    add_text(box, tr("ABILITIES") + "  " + (abilities.empty() ? tr("None") : join(abilities, ", ")),
-                          Rect2(0, y, w, 14), 8, UiTheme::MUTED, true, true);
+    Label* ab = add_text(box, tr("ABILITIES") + "  " + (abilities.empty() ? tr("None") : join(abilities, ", ")),
+                         Rect2(0, y, w, 14), 8, UiTheme::MUTED, true, true);
+    double hgt = std::max(14.0, ab->text_size().y);
+    ab->set_size(Vec2(w, hgt));
+    return y + hgt;
 }
 
 }  // namespace vt

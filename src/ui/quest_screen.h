@@ -56,7 +56,8 @@ public:
     // The helper chosen (an empty record for none), or nothing when the player went back.
     Task<std::optional<Record>> _preview(Record q);
     Task<std::optional<Record>> _helper_sheet(Record q, std::vector<std::string> lines);
-    void _helper_detail(Control* box, const Record& h);
+    // Fills box with the helper's detail; the height it took.
+    double _helper_detail(Control* box, const Record& h);
 
     Label* header() const { return _header.get(); }
     Control* list() const { return _list_box.get(); }

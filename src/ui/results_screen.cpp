@@ -128,7 +128,7 @@ void ResultsScreen::build() {
     title->set_horizontal_alignment(HAlign::Center);
     title->add_theme_constant_override("outline_size", 4);
     title->add_theme_color_override("font_outline_color", UiTheme::INK);
-    y += 28;
+    y += std::max(28.0, title->text_size().y + 6);  // Chinese and Korean titles stand taller
     std::string qname = tr(get_str(_quest, "name", get_str(_quest, "id")));
     Label* name = add_text(this, qname, Rect2(10, y, 340, 20), 16, UiTheme::TEXT, false, true);
     name->set_horizontal_alignment(HAlign::Center);

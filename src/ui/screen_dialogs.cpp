@@ -193,12 +193,15 @@ Task<> Screen::login_calendar(Record info) {
     const double W = 320, pad = 12, inner = W - 2 * pad;
     Label* head = add_label(box, "DAILY LOGIN", Rect2(pad, 14, inner, 16), 16, UiTheme::GOLD, true);
     head->set_horizontal_alignment(HAlign::Center);
+    // Each line starts under the one above as drawn: Chinese and Korean glyphs stand taller.
+    double sub_y = 14 + std::max(18.0, head->text_size().y) + 4;
     Label* sub = add_text(box, format(tr("%d days total \u00b7 %d in a row"), static_cast<int>(total), static_cast<int>(streak)),
-                           Rect2(pad, 36, inner, 18), 16, UiTheme::MUTED, false);
+                          Rect2(pad, sub_y, inner, 18), 16, UiTheme::MUTED, false);
     sub->set_horizontal_alignment(HAlign::Center);
 
-    const double tw = (inner - 3 * 6) / 4, th = 84;
-    double y0 = 62;
+    // A tile holds its day, the reward's icon and two lines of its text.
+    const double tw = (inner - 3 * 6) / 4, th = 90;
+    double y0 = sub_y + std::max(18.0, sub->text_size().y) + 8;
     for (int64_t i = 0; i < n; ++i) {
         const Record& reward = cycle[static_cast<size_t>(i)];
         double tx = pad + (i % 4) * (tw + 6) + (i / 4 == 1 ? (tw + 6) * 0.5 : 0.0);  // the short row sits centred
@@ -222,12 +225,13 @@ Task<> Screen::login_calendar(Record info) {
             icon_name = "gem";
         }
         add_icon(tile, icon(icon_name), Rect2((tw - 30) * 0.5, 22, 30, 30));
-        Label* what = add_text(tile, missions ? missions->reward_text(reward) : "", Rect2(2, 56, tw - 4, 26), 8,
+        Label* what = add_text(tile, missions ? missions->reward_text(reward) : "", Rect2(2, 56, tw - 4, 32), 8,
                                UiTheme::TEXT, true, true);
         what->set_horizontal_alignment(HAlign::Center);
         if (i < today) {
             tile->set_modulate(Color(1, 1, 1, 0.55));
-            add_text(tile, "\u2713", Rect2(tw - 18, 2, 16, 16), 16, UiTheme::GOOD, false);
+            // Beside the icon, clear of the day's name.
+            add_text(tile, "\u2713", Rect2(tw - 18, 26, 16, 16), 16, UiTheme::GOOD, false);
         }
     }
     double y = y0 + ((n + 3) / 4) * (th + 6) + 4;

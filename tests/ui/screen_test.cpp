@@ -383,6 +383,23 @@ TEST_F(ScreenTest, InfoCardStaysOnScreen) {
     EXPECT_EQ(s->info_card(), nullptr);
 }
 
+// A text shown as given (a name, a number, a text translated already) is never looked up, so the
+// audit's list of missing translations holds only texts a translator has to write.
+TEST_F(ScreenTest, TextsShownAsGivenAreNeverCountedAsMissing) {
+    ProbeScreen* s = probe();
+    singleton<Lang>()->apply("zh", false);
+    const Lang::MissList& misses = singleton<Lang>()->misses();
+    Screen::add_label(s, "Zorblat the looked-up", Rect2(0, 0, 200, 20));
+    Label* given = Screen::add_text(s, "Zorblat the given", Rect2(0, 20, 200, 20));
+    Button* plain = s->plain_button("Zorblat the pressed");
+    EXPECT_TRUE(misses.has("Zorblat the looked-up"));
+    EXPECT_FALSE(misses.has("Zorblat the given"));
+    EXPECT_FALSE(misses.has("Zorblat the pressed"));
+    EXPECT_EQ(given->shown_text(), "Zorblat the given");
+    EXPECT_EQ(plain->shown_text(), "Zorblat the pressed");
+    singleton<Lang>()->apply("en", false);
+}
+
 TEST_F(ScreenTest, ComingSoonTitlesAnUnknownName) {
     NavArgs args = make_nav_args();
     main->go_to("daily_quests", args);
