@@ -361,6 +361,8 @@ private:
     // A co-op turn reaches its aim: stale shots go, a sync that overtook this device is applied.
     void _coop_turn_begins();
     void _apply_sync(const Record& sync);
+    // Makes this wave's live hazards, panels and items those of a snapshot's "gimmicks" list.
+    void _restore_gimmicks(const Record& list);
     void _mark_dead(BattleEnemy& e);
     void _meteor_rain(BattleUnit* u, double boost);
     // Runs the landings due at this tick.

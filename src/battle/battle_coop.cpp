@@ -13,6 +13,7 @@
 #include "battle/battle_hud.h"
 #include "battle/battle_views.h"
 #include "battle/enemy.h"
+#include "battle/gimmick.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "engine/scene/scene_tree.h"
@@ -34,6 +35,8 @@ constexpr size_t MAX_ENEMIES = 64;
 constexpr int MAX_BARS = 64;
 constexpr double MAX_COORD = 10000.0;
 constexpr size_t MAX_WAITING = 8;
+constexpr size_t MAX_GIMMICKS = 64;
+constexpr double PLACE_EPSILON = 0.01;  // arena pixels: one hazard seen by two devices
 
 bool finite_in(const Record& v, double lo, double hi) {
     if (!is_number(v)) return false;
@@ -156,18 +159,33 @@ Record Battle::snapshot() const {
     Record us = Record::array();
     for (const BattleUnit* u : units) {
         Vec2 p = (u->body ? u->body->pos : u->position()) - arena.position;
-        us.push_back(Record::array({p.x, p.y, u->ss_charge, u->ss_stage2, u->chick_turns, u->stun_turns}));
+        us.push_back(Record::array({p.x, p.y, u->ss_charge, u->ss_stage2, u->chick_turns, u->stun_turns,
+                                    u->guide_turns, u->sword_ready, u->power_mode_ready}));
     }
     s["units"] = std::move(us);
     Record es = Record::array();
     for (const auto& e : enemies) {
         if (!e) {
-            es.push_back(Record::array({0, 1, true, 0, -1}));
+            es.push_back(Record::array({0, 1, true, 0, -1, 0, 0, 0}));
             continue;
         }
-        es.push_back(Record::array({e->hp, e->total_bars(), e->dead, e->timer, e->weak_index}));
+        es.push_back(Record::array({e->hp, e->total_bars(), e->dead, e->timer, e->weak_index, e->armor, e->shielded,
+                                    e->link_revives}));
     }
     s["enemies"] = std::move(es);
+    // Beyond the shot's own outcome: what a device that never replayed the shot (it caught up from
+    // this sync) would otherwise keep from before it. A peer that sends none of it changes none here.
+    s["party"] = Record::array({invincible_turns, shield_turns, poison_turns});
+    Record gs = Record::array();
+    for (const auto& g : gimmicks) {
+        if (!g || g->used || g->removing()) continue;
+        Vec2 p = g->center() - arena.position;
+        int rider = -1;
+        for (size_t i = 0; i < enemies.size() && g->attached; ++i)
+            if (enemies[i].get() == g->attached.get()) rider = static_cast<int>(i);
+        gs.push_back(Record::array({g->type, p.x, p.y, g->radius, g->damage, g->pull, rider}));
+    }
+    s["gimmicks"] = std::move(gs);
     s["hits"] = hits;
     s["damage"] = total_damage;
     return s;
@@ -189,6 +207,8 @@ std::string Battle::check_snapshot(const Record& s) const {
             return "bad unit position";
         for (size_t k = 2; k < 6; ++k)
             if (!whole_in(u[k], 0, MAX_COUNTER)) return "bad unit counter";
+        if (u.size() >= 9 && (!whole_in(u[6], 0, MAX_COUNTER) || !u[7].is_boolean() || !u[8].is_boolean()))
+            return "bad unit effects";
     }
     const Record& es = get_ref(s, "enemies");
     if (!es.is_array() || es.size() > MAX_ENEMIES) return "bad enemies";
@@ -197,6 +217,27 @@ std::string Battle::check_snapshot(const Record& s) const {
         if (!finite_in(e[0], 0, MAX_AMOUNT) || !whole_in(e[1], 1, MAX_BARS) || !e[2].is_boolean() ||
             !whole_in(e[3], 0, MAX_COUNTER) || !whole_in(e[4], -1, MAX_BARS))
             return "bad enemy fields";
+        if (e.size() >= 8 && (!whole_in(e[5], 0, MAX_COUNTER) || !whole_in(e[6], 0, MAX_COUNTER) ||
+                              !whole_in(e[7], 0, MAX_COUNTER)))
+            return "bad enemy effects";
+    }
+    if (has_key(s, "party")) {
+        const Record& p = s["party"];
+        if (!p.is_array() || p.size() != 3) return "bad party";
+        for (const auto& v : p)
+            if (!whole_in(v, 0, MAX_COUNTER)) return "bad party counter";
+    }
+    if (has_key(s, "gimmicks")) {
+        const Record& gs = s["gimmicks"];
+        if (!gs.is_array() || gs.size() > MAX_GIMMICKS) return "bad gimmicks";
+        for (const auto& g : gs) {
+            if (!g.is_array() || g.size() != 7 || !g[0].is_string() || !BattleGimmick::kind(g[0].get<std::string>()))
+                return "bad gimmick";
+            if (!finite_in(g[1], -MAX_COORD, MAX_COORD) || !finite_in(g[2], -MAX_COORD, MAX_COORD) ||
+                !finite_in(g[3], 0.5, MAX_COORD) || !finite_in(g[4], 0, MAX_AMOUNT) || !g[5].is_boolean() ||
+                !whole_in(g[6], -1, static_cast<int64_t>(MAX_ENEMIES) - 1))
+                return "bad gimmick fields";
+        }
     }
     return "";
 }
@@ -231,6 +272,11 @@ bool Battle::restore(const Record& s) {
         u->ss_stage2 = whole(r[3]);
         u->chick_turns = whole(r[4]);
         u->stun_turns = whole(r[5]);
+        if (r.size() >= 9) {
+            u->guide_turns = whole(r[6]);
+            u->sword_ready = r[7].get<bool>();
+            u->power_mode_ready = r[8].get<bool>();
+        }
     }
     const Record& es = s["enemies"];
     for (size_t i = 0; i < es.size() && i < enemies.size(); ++i) {
@@ -254,12 +300,53 @@ bool Battle::restore(const Record& s) {
         e->timer = whole(r[3]);
         int weak = whole(r[4]);
         e->weak_index = e->weak_points.empty() ? -1 : std::clamp(weak, 0, static_cast<int>(e->weak_points.size()) - 1);
+        if (r.size() >= 8) {
+            e->armor = whole(r[5]);
+            e->shielded = whole(r[6]);
+            e->link_revives = whole(r[7]);
+        }
     }
+    if (has_key(s, "party")) {
+        invincible_turns = whole(s["party"][0]);
+        shield_turns = whole(s["party"][1]);
+        poison_turns = whole(s["party"][2]);
+    }
+    if (has_key(s, "gimmicks")) _restore_gimmicks(s["gimmicks"]);
     if (has_key(s, "damage")) total_damage = static_cast<int64_t>(to_real(s["damage"]));
     // The shot's hit count stays the shooter's, but the best combo of the result agrees everywhere.
     if (whole_in(get_ref(s, "hits"), 0, MAX_TURN)) max_hits = std::max(max_hits, whole(s["hits"]));
     hud_refresh();
     return true;
+}
+
+void Battle::_restore_gimmicks(const Record& list) {
+    _prune_gimmicks();
+    // The ones both devices hold stay as they are (their bodies too); the ones the sender used up go;
+    // the ones only the sender holds (an item its shot dropped, a mine only this device set off)
+    // are placed anew.
+    std::vector<bool> matched(list.size(), false);
+    for (const auto& ref : std::vector<NodeRef<BattleGimmick>>(gimmicks)) {
+        BattleGimmick* g = ref.get();
+        if (!g || g->used || g->removing()) continue;
+        Vec2 p = g->center() - arena.position;
+        bool found = false;
+        for (size_t j = 0; j < list.size() && !found; ++j) {
+            const Record& w = list[j];
+            if (matched[j] || w[0].get<std::string>() != g->type) continue;
+            if (std::fabs(to_real(w[1]) - p.x) > PLACE_EPSILON || std::fabs(to_real(w[2]) - p.y) > PLACE_EPSILON)
+                continue;
+            matched[j] = found = true;
+        }
+        if (!found) g->remove();
+    }
+    for (size_t j = 0; j < list.size(); ++j) {
+        if (matched[j]) continue;
+        const Record& w = list[j];
+        Record def = {{"type", w[0]}, {"x", w[1]}, {"y", w[2]}, {"r", w[3]}, {"damage", w[4]}, {"pull", w[5]}};
+        if (to_int(w[6]) >= 0) def["enemy"] = w[6];
+        spawn_gimmick(def);
+    }
+    _prune_gimmicks();
 }
 
 // --- Shots ----------------------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include "battle/battle_hud.h"
 #include "battle/enemy.h"
 #include "battle/gimmick.h"
+#include "engine/core/random.h"
 #include "engine/core/strings.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/button.h"
@@ -169,19 +170,27 @@ protected:
         return s;
     }
 
-    // What each device replays on its own, beyond the snapshot: every hazard, panel and item (kind,
-    // used, place to the bit), the party's item and field effects, and the physics digest.
+    // What each device replays on its own, beyond what the snapshot always carried: every hazard,
+    // panel and item (kind, used, place to the bit), the party's item and field effects, and every
+    // live body of the arena to the bit.
     static std::string local_line(const Battle& b) {
-        std::string s = format(" | sim=%llu shield=%d poison=%d invincible=%d |",
-                               static_cast<unsigned long long>(b.sim.digest()), b.shield_turns, b.poison_turns,
+        std::string bodies;
+        for (const SimBodyPtr& body : b.sim.bodies)
+            if (body->alive)
+                bodies += format("%d:%.17g,%.17g,%.17g,%.17g,%.17g;", static_cast<int>(body->kind), body->pos.x,
+                                 body->pos.y, body->vel.x, body->vel.y, body->radius);
+        std::string s = format(" | bodies=%llu shield=%d poison=%d invincible=%d |",
+                               static_cast<unsigned long long>(stable_hash(bodies)), b.shield_turns, b.poison_turns,
                                b.invincible_turns);
         for (const auto& g : b.gimmicks)
-            if (g)
+            if (g && !g->removing())
                 s += format(" %s%s@%.17g,%.17g", g->type, g->used ? "(used)" : "", g->center().x, g->center().y);
         s += " |";
-        for (const BattleUnit* u : b.units) s += format(" sword=%d guide=%d", u->sword_ready ? 1 : 0, u->guide_turns);
+        for (const BattleUnit* u : b.units)
+            s += format(" sword=%d guide=%d power=%d", u->sword_ready ? 1 : 0, u->guide_turns,
+                        u->power_mode_ready ? 1 : 0);
         for (const auto& e : b.enemies)
-            if (e) s += format(" armor=%d shield=%d", e->armor, e->shielded);
+            if (e) s += format(" armor=%d shield=%d revives=%d", e->armor, e->shielded, e->link_revives);
         return s;
     }
     std::string describe(const Battle& b) const { return detailed_states ? state_line(b) + local_line(b) : state_line(b); }

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "battle/battle_world.h"
+#include "battle/gimmick.h"
 #include "services/net.h"
 
 namespace vt::testing {
@@ -18,7 +19,7 @@ Record slime(double x, double y, Record hp, int timer = 3) {
 class CoopTurns : public BattleWorld {
 protected:
     // A co-op battle on this device as player `me` of the room X (host), Y, Z.
-    Battle* begin_coop(const std::string& me, Record enemies = Record::array()) {
+    Battle* begin_coop(const std::string& me, Record enemies = Record::array(), Record wave = Record::object()) {
         if (enemies.empty())
             enemies = Record::array({slime(90, 120, 50000), slime(260, 140, Record::array({4000, 5000, 6000}))});
         start();
@@ -28,7 +29,7 @@ protected:
                        {"ctrl", Record::array({"X", "Y", "Z", "X"})},
                        {"names", {{"X", "Xena"}, {"Y", "Yuri"}, {"Z", "Zoe"}}}};
         auto b = std::make_unique<Battle>();
-        b->configure(one_wave(enemies), party_of({"slime_fire_1", "slime_fire_1", "slime_fire_1", "slime_fire_1"}),
+        b->configure(one_wave(enemies, wave), party_of({"slime_fire_1", "slime_fire_1", "slime_fire_1", "slime_fire_1"}),
                      info, 99);
         b->coop_transport = [this](const Record& m) { sent.push_back(m); };
         b->finished.connect([this](const Record& r) { results.push_back(r); });
@@ -287,6 +288,16 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"sync_enemy_dead_text", sync_with("enemies", Record::array({{10, 1, "no", 1, -1}}))},
         HostileCase{"sync_enemy_weak_huge", sync_with("enemies", Record::array({{10, 1, false, 1, 1e12}}))},
         HostileCase{"sync_enemies_not_list", sync_with("enemies", "many")},
+        HostileCase{"sync_unit_guide_text", sync_with("units", Record::array({{1, 1, 0, 0, 0, 0, "3", false, true}}))},
+        HostileCase{"sync_enemy_armor_negative",
+                    sync_with("enemies", Record::array({{10, 1, false, 1, -1, -4, 0, 0}}))},
+        HostileCase{"sync_party_short", sync_with("party", Record::array({1, 2}))},
+        HostileCase{"sync_party_turns_huge", sync_with("party", Record::array({0, 1e12, 0}))},
+        HostileCase{"sync_gimmick_unknown_kind",
+                    sync_with("gimmicks", Record::array({{"volcano", 10, 10, 9, 0, true, -1}}))},
+        HostileCase{"sync_gimmick_place_nan", sync_with("gimmicks", Record::array({{"mine", NaN, 10, 9, 0, true, -1}}))},
+        HostileCase{"sync_gimmick_rider_huge", sync_with("gimmicks", Record::array({{"mine", 10, 10, 9, 0, true, 1e9}}))},
+        HostileCase{"sync_gimmicks_not_list", sync_with("gimmicks", "all")},
         HostileCase{"sync_seed_negative", sync_with("seed", -7)},
         HostileCase{"sync_seed_missing", sync_with("seed", Record())},
         HostileCase{"continue_yes_text", {{"t", "continue"}, {"yes", "true"}}},
@@ -347,6 +358,61 @@ TEST_F(CoopTurns, ASnapshotThroughJsonRestoresBarsDeathsAndRevivals) {
     std::string own = dump_json(battle->snapshot());
     ASSERT_TRUE(battle->restore(parse_object(own)));
     EXPECT_EQ(dump_json(battle->snapshot()), own);
+}
+
+// A device that caught up from a sync without replaying the shot ends with the sender's hazards and
+// effects, not its own from before the shot.
+TEST_F(CoopTurns, ASnapshotBringsTheSendersHazardsItemsAndEffects) {
+    Record wave = {{"gimmicks", Record::array({Record{{"type", "mine"}, {"x", 60}, {"y", 260}, {"damage", 648}},
+                                               Record{{"type", "heal_panel"}, {"x", 240}, {"y", 330}}})}};
+    begin_coop("Y", Record::array(), wave);
+    ASSERT_EQ(battle->gimmicks.size(), 2u);
+    BattleGimmick* panel = battle->gimmicks[1].get();
+    int panel_body = panel->body->id;
+    // The sender's shot set off the mine and its kill dropped a heart; it picked up a sword and a
+    // guide, broke armour and the party's shield counts down.
+    Record sender = parse_object(dump_json(battle->snapshot()));
+    sender["gimmicks"] = Record::array({sender["gimmicks"][1], Record::array({"heart", 200.5, 150.25, 9, 0, true, -1})});
+    sender["units"][0] = Record::array({60, 420, 3, 0, 0, 0, 2, true, false});
+    sender["enemies"][1] = Record::array({4000, 3, false, 2, -1, 1, 2, 1});
+    sender["party"] = Record::array({1, 2, 3});
+    ASSERT_TRUE(battle->restore(parse_object(dump_json(sender))));
+    frames(2);
+    std::vector<std::string> kinds;
+    for (const auto& g : battle->gimmicks)
+        if (g && !g->used && !g->removing()) kinds.push_back(g->type);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"heal_panel", "heart"}));
+    ASSERT_TRUE(battle->gimmicks[0]);
+    EXPECT_EQ(battle->gimmicks[0]->body->id, panel_body) << "a hazard both devices hold keeps its body";
+    EXPECT_EQ(battle->gimmicks[1]->center() - battle->arena.position, Vec2(200.5, 150.25));
+    EXPECT_TRUE(battle->gimmicks[1]->body->alive);
+    BattleUnit* u = battle->units[0];
+    EXPECT_EQ(u->guide_turns, 2);
+    EXPECT_TRUE(u->sword_ready);
+    EXPECT_FALSE(u->power_mode_ready);
+    BattleEnemy* e = battle->enemies[1].get();
+    EXPECT_EQ(e->armor, 1);
+    EXPECT_EQ(e->shielded, 2);
+    EXPECT_EQ(e->link_revives, 1);
+    EXPECT_EQ(battle->invincible_turns, 1);
+    EXPECT_EQ(battle->shield_turns, 2);
+    EXPECT_EQ(battle->poison_turns, 3);
+    // A used-up mine placed again by a later sender (this device set it off alone) keeps its damage.
+    Record again = battle->snapshot();
+    again["gimmicks"].push_back(Record::array({"mine", 60, 260, 9, 648, true, -1}));
+    ASSERT_TRUE(battle->restore(parse_object(dump_json(again))));
+    ASSERT_EQ(battle->gimmicks.size(), 3u);
+    EXPECT_EQ(battle->gimmicks[2]->type, "mine");
+    EXPECT_EQ(battle->gimmicks[2]->damage, 648);
+    // An older peer's snapshot, without any of it, leaves it all as it stands.
+    Record old = battle->snapshot();
+    old.erase("gimmicks");
+    old.erase("party");
+    for (auto& r : old["units"]) r.erase(r.begin() + 6, r.end());
+    ASSERT_TRUE(battle->restore(parse_object(dump_json(old))));
+    EXPECT_EQ(battle->gimmicks.size(), 3u);
+    EXPECT_EQ(u->guide_turns, 2);
+    EXPECT_EQ(battle->shield_turns, 2);
 }
 
 TEST_F(CoopTurns, NoLessonsNoHandAndNoLaunchSpeedSettingInCoop) {
