@@ -20,6 +20,28 @@ bool breaks_anywhere(uint32_t cp) {
            (cp >= 0x20000 && cp <= 0x2FFFF);   // ideograph extensions
 }
 
+// Closing marks that never begin a line and opening ones that never end one, so a comma, a full
+// stop or a colon stays on the line of the word before it and a bracket with the word after it.
+bool no_break_before(uint32_t cp) {
+    switch (cp) {
+        case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0xFF1A: case 0xFF1B: case 0xFF01:
+        case 0xFF1F: case 0xFF09: case 0xFF3D: case 0xFF5D: case 0x3009: case 0x300B: case 0x300D:
+        case 0x300F: case 0x3011: case 0x3015: case 0x3017: case 0x30FC: case 0xFF05: case 0x2026:
+        case 0x00B7: case 0x30FB: case ',': case '.': case ':': case ';': case '!': case '?': case ')':
+        case ']': case '}': case '%':
+            return true;
+        default: return false;
+    }
+}
+bool no_break_after(uint32_t cp) {
+    switch (cp) {
+        case 0xFF08: case 0xFF3B: case 0xFF5B: case 0x3008: case 0x300A: case 0x300C: case 0x300E:
+        case 0x3010: case 0x3014: case 0x3016: case '(': case '[': case '{':
+            return true;
+        default: return false;
+    }
+}
+
 void TextLayout::set_font(std::shared_ptr<Font> font) {
     if (font == _font) return;
     _font = std::move(font);
@@ -70,6 +92,17 @@ int TextLayout::line_height() {
 Vec2 TextLayout::size() {
     _update();
     return _measured;
+}
+
+std::vector<std::string> TextLayout::line_texts() {
+    _update();
+    std::vector<std::string> out;
+    for (const Line& l : _lines) {
+        std::string text;
+        for (size_t k = l.begin; k < l.end; ++k) utf8_append(text, _glyphs[k].cp);
+        out.push_back(std::move(text));
+    }
+    return out;
 }
 
 int TextLayout::line_count() {
@@ -136,6 +169,8 @@ void TextLayout::_place_paragraph(std::string_view para) {
             const Placed& p = _para[j];
             bool can_break_before = j > line_start && (is_space(_para[j - 1].cp) || breaks_anywhere(p.cp) ||
                                                        breaks_anywhere(_para[j - 1].cp));
+            if (!is_space(_para[j - 1].cp) && (no_break_before(p.cp) || no_break_after(_para[j - 1].cp)))
+                can_break_before = false;
             if (can_break_before && !is_space(p.cp)) brk = j;
             if (_wrap && _width > 0 && !is_space(p.cp) && x + p.adv > _width + 1e-6 && j > line_start) {
                 if (brk == std::string::npos) brk = j;  // one word wider than the line: cut it

@@ -48,6 +48,8 @@ public:
     // of a taller fallback (CJK in a pixel font, scaled up) is as tall as that fallback's glyphs.
     Vec2 size();
     int line_count();
+    // The text of each line as laid out (spaces that end a wrapped line left out).
+    std::vector<std::string> line_texts();
     int line_height();
     // The block's top-left at pos; lines align within the width (or the widest line).
     void draw(Canvas& canvas, Vec2 pos, Color color, int outline_size = 0, Color outline_color = Color(0, 0, 0, 1));
@@ -90,5 +92,8 @@ private:
 
 // Whether a line may break before or after this code point without a space (CJK scripts).
 bool breaks_anywhere(uint32_t cp);
+// Punctuation a line may not begin with (closing marks) or end with (opening brackets).
+bool no_break_before(uint32_t cp);
+bool no_break_after(uint32_t cp);
 
 }  // namespace vt

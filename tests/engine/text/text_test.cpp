@@ -279,6 +279,41 @@ TEST_F(TextTest, KoreanWrapsBetweenWordsOnly) {
     EXPECT_DOUBLE_EQ(t.size().x, width_of("\ubb38\uc7a5\uc785\ub2c8\ub2e4")) << "the second word moved down whole";
 }
 
+// A colon, comma or full stop stays with the word before it and a bracket with the word after it,
+// also after a number; where the line is full the word before moves down with its mark.
+TEST_F(TextTest, ChinesePunctuationNeverBeginsALineNorAnOpeningBracketEndsOne) {
+    auto cjk = Font::load(CJK_FONT, FontOptions::light("zh"));
+    if (!cjk) GTEST_SKIP() << "CJK font not installed";
+    auto chained = Font::load(PIXEL_FONT, FontOptions::crisp());
+    chained->add_fallback(cjk);
+    auto width_of = [&](const char* s) {
+        TextLayout m;
+        m.set_font(chained);
+        m.set_size(8);
+        m.set_text(s);
+        return m.size().x;
+    };
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* room;  // the widest line that fits
+        std::vector<std::string> lines;
+    };
+    for (const Case& c : {Case{"colon", "中文中：中文", "中文中", {"中文", "中：中", "文"}},
+                          Case{"full stop after a number", "等级63。你的", "等级63", {"等级", "63。你", "的"}},
+                          Case{"comma", "中文中，中文", "中文中", {"中文", "中，中", "文"}},
+                          Case{"opening bracket", "中文（中文", "中文（", {"中文", "（中文"}},
+                          Case{"plain ideographs", "中文中文中", "中文中", {"中文中", "文中"}}}) {
+        TextLayout t;
+        t.set_font(chained);
+        t.set_size(8);
+        t.set_wrap(true);
+        t.set_width(width_of(c.room));
+        t.set_text(c.text);
+        EXPECT_EQ(t.line_texts(), c.lines) << c.name;
+    }
+}
+
 TEST_F(TextTest, EllipsisCutsALineToTheWidth) {
     TextLayout t;
     t.set_font(pixel);
