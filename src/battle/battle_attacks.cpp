@@ -248,7 +248,7 @@ Task<void> Battle::_enemy_attack(NodeRef<BattleEnemy> er, std::string forced) {
                 _damage_unit(ur.get(), dmg, element);
             };
             if (fx)
-                fx->missile(epos, static_cast<Node2D*>(u), col, 0.5 + 0.07 * i, land);
+                fx->missile(epos, static_cast<Node2D*>(u), col, 0.5 + 0.07 * i, land, 4.0);  // a size up on a combo's, easy to follow
             else
                 land();
         }

@@ -211,7 +211,8 @@ void Combos::_spread(Battle& b, BattleUnit* ally, Vec2 origin, double power) {
     for (int i = 0; i < 10; ++i) {
         Vec2 d = Vec2::from_angle(b.rng.randf("spread") * 2.0 * PI);
         Vec2 end = origin + d * (0.6 * BattleSim::_ray_rect_exit(origin, d, b.arena));
-        if (fx) fx->projectile(origin, end, col.lightened(0.3), 0.2, nullptr, 2.5);
+        // Drawn for 0.35 s, long enough to be seen; the hits below land at once.
+        if (fx) fx->projectile(origin, end, col.lightened(0.3), 0.35, nullptr, 2.5);
         for (BattleEnemy* e : b.alive_enemies())
             if (_dist_point_segment(e->position(), origin, end) <= e->radius)
                 b.combo_hit(ally, e, power, ally->element);

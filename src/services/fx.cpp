@@ -363,6 +363,8 @@ public:
     void _draw(Canvas& c) override {
         if (_landed) return;  // the trail, a child, draws on its own
         c.draw_line(Vec2(-3 * _s, 0), Vec2(), _c.with_alpha(0.5), 2.2 * _s);
+        // A dark rim, so a missile of the floor's own colour still reads.
+        c.draw_rect(Rect2(-1.2 * _s - 1, -0.7 * _s - 1, 2.4 * _s + 2, 1.4 * _s + 2), Fx::OUTLINE.with_alpha(0.85));
         c.draw_circle(Vec2(), 1.5 * _s, _c.with_alpha(0.5));
         c.draw_rect(Rect2(-1.2 * _s, -0.7 * _s, 2.4 * _s, 1.4 * _s), _c);
         c.draw_rect(Rect2(0.05 * _s, -0.4 * _s, 0.9 * _s, 0.8 * _s), Color(1, 1, 1, 1));
@@ -621,7 +623,11 @@ void Fx::float_text(Vec2 pos, std::string text, Color color, bool big, double ri
     Node* w = world();
     if (!w) return;
     Label* t = _text_label(w, std::move(text), big, color, Vec2(160, 20), 20);
-    Vec2 start(std::clamp(pos.x - 80, 0.0, 200.0), pos.y - 10);
+    // The box is as wide as its text and stays on the frame: a text near a side stays over its
+    // source instead of drifting onto its neighbours, and a long one ("LEGENDARY!!!") is never cut.
+    double width = std::min(FRAME_WIDTH, std::ceil(t->text_size().x) + 2 * TEXT_MARGIN);
+    t->set_size(Vec2(width, 20));
+    Vec2 start(std::clamp(pos.x - width / 2, 0.0, FRAME_WIDTH - width), pos.y - 10);
     t->set_position(start);
     NodeRef<Label> ref(t);
     auto tw = t->create_tween();
@@ -641,8 +647,13 @@ void Fx::damage_number(Vec2 pos, int64_t amount, bool crit, Color color, bool ti
     if (amount <= 0 || !w) return;
     pos = pos + Vec2(rnd(-10, 10), rnd(-6, 2));
     bool big = crit || big_numbers || amount >= 10000;
-    Label* t = _text_label(w, tick ? "0" : std::to_string(amount), big, crit ? CRIT : color, Vec2(120, 20), 21);
+    Label* t = _text_label(w, std::to_string(amount), big, crit ? CRIT : color, Vec2(120, 20), 21);
     Vec2 start(std::clamp(pos.x - 60, 0.0, 240.0), pos.y - 10);
+    // Measured at its full amount, then moved above any number still showing there, so several hits
+    // on one target in a row stay readable.
+    start.y = _above_other_numbers(*t, start);
+    _numbers.emplace_back(t);
+    if (tick) t->set_text("0");
     t->set_position(start);
     // Scales about the box's centre.
     t->set_pivot_offset(Vec2(60, 10));
@@ -672,6 +683,25 @@ void Fx::damage_number(Vec2 pos, int64_t amount, bool crit, Color color, bool ti
     tw->tween_callback([ref] {
         if (ref) ref->queue_free();
     });
+}
+
+double Fx::_above_other_numbers(Label& t, Vec2 start) {
+    std::erase_if(_numbers, [](const NodeRef<Label>& r) { return !r; });
+    // The drawn text inside a label's box (the text is centred in it).
+    auto text_rect = [](Vec2 at, Vec2 box, Vec2 text) { return Rect2(at + (box - text) / 2.0, text); };
+    Vec2 box = t.size(), text = t.text_size();
+    Rect2 mine = text_rect(start, box, text);
+    for (int tries = 0; tries < MAX_NUMBER_STACK; ++tries) {
+        bool moved = false;
+        for (const NodeRef<Label>& other : _numbers) {
+            Rect2 theirs = text_rect(other->position(), other->size(), other->text_size());
+            if (!mine.intersection(theirs).has_area()) continue;
+            mine.position.y = theirs.top() - mine.size.y - 1;
+            moved = true;
+        }
+        if (!moved) break;
+    }
+    return mine.top() - (box.y - text.y) / 2;
 }
 
 void Fx::flash(Color color, double strength, double duration) {

@@ -16,12 +16,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/color.h"
 #include "engine/core/vec2.h"
 #include "engine/render/node2d.h"
 #include "engine/render/texture.h"
 #include "engine/scene/node.h"
+#include "engine/scene/node_ref.h"
 #include "engine/scene/task.h"
 
 namespace vt {
@@ -39,6 +41,11 @@ public:
     static constexpr Color DAMAGE = Color::from_rgba8(0xff, 0xf4, 0xb0);
     static constexpr Color CRIT = Color::from_rgba8(0xff, 0x5c, 0x5c);
     static constexpr Vec2 UP = Vec2(0, -1);
+    // Floating texts keep within the 360-wide frame, this far from their box's sides.
+    static constexpr double FRAME_WIDTH = 360.0;
+    static constexpr double TEXT_MARGIN = 4.0;
+    // A damage number climbs over at most this many others before it overlaps.
+    static constexpr int MAX_NUMBER_STACK = 6;
 
     using Callback = std::function<void()>;
 
@@ -115,6 +122,8 @@ public:
 
 private:
     Label* _text_label(Node* world, std::string text, bool big, Color color, Vec2 size, int z);
+    // The top for a damage number's box at start that keeps its text clear of the numbers showing.
+    double _above_other_numbers(Label& t, Vec2 start);
     void _launch_missile(Vec2 a, Vec2 target, NodeRef<Node2D> homing, Color color, double duration, Callback on_hit,
                          double size);
 
@@ -128,6 +137,7 @@ private:
     Color _flash_color = Color(1, 1, 1, 0);
     std::shared_ptr<class Tween> _flash_tween;
     std::shared_ptr<Texture> _px, _dot, _star;
+    std::vector<NodeRef<Label>> _numbers;  // damage numbers, while they show
 };
 
 }  // namespace vt

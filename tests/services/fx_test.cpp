@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/canvas_layer.h"
 #include "engine/ui/label.h"
 #include "engine/scene/scene_tree.h"
@@ -123,11 +125,47 @@ TEST_F(FxTest, TravellersCallOnHitOnceAtArrival) {
     EXPECT_EQ(meteor + dot + missile, 3);
 }
 
+struct FloatTextCase {
+    const char* name;
+    double x;
+    const char* text;
+    bool big;
+};
+
+class FloatTextPlacement : public FxTest, public ::testing::WithParamInterface<FloatTextCase> {};
+
+TEST_P(FloatTextPlacement, StaysWholeOnTheFrameAndOverItsSourceWhereThereIsRoom) {
+    const FloatTextCase& c = GetParam();
+    fx->float_text(Vec2(c.x, 100), c.text, Color(1, 1, 1), c.big);
+    auto texts = of_kind<Label>();
+    ASSERT_EQ(texts.size(), 1u);
+    Label* t = texts[0];
+    double width = t->text_size().x;
+    ASSERT_GT(width, 0.0) << "the text is measured";
+    double left = t->position().x, right = left + t->size().x;
+    EXPECT_GE(left, 0.0);
+    EXPECT_LE(right, Fx::FRAME_WIDTH);
+    EXPECT_GE(t->size().x, width + 2 * Fx::TEXT_MARGIN) << "the box holds the whole text";
+    EXPECT_LE(t->size().x, width + 2 * Fx::TEXT_MARGIN + 1) << "and no more, so it stays over its source";
+    double centre = (left + right) / 2;
+    double room = std::clamp(c.x, t->size().x / 2, Fx::FRAME_WIDTH - t->size().x / 2);
+    EXPECT_NEAR(centre, room, 1e-9) << "centred on its source, moved only as far as the edge needs";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FloatTextPlacement,
+    ::testing::Values(FloatTextCase{"LongBigTextAtTheLeftEdge", 20, "LEGENDARY!!!", true},
+                      FloatTextCase{"LongBigTextAtTheRightEdge", 350, "LAST STAND!", true},
+                      FloatTextCase{"TextWiderThanAQuarterOfTheFrame", 10, "LEGENDARY!!! LAST STAND!", true},
+                      FloatTextCase{"ShortTextNearTheLeftStaysNearItsSource", 17, "Blast", false},
+                      FloatTextCase{"ShortTextInTheMiddle", 180, "PUSHED!", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(FxTest, TextsAreClampedAndNumbersPickTheirStyle) {
     fx->float_text(Vec2(350, 100), "LAST STAND!", Color(1, 0, 0), true);
     auto texts = of_kind<Label>();
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_DOUBLE_EQ(texts[0]->position().x, 200.0);
+    EXPECT_DOUBLE_EQ(texts[0]->position().x + texts[0]->size().x, Fx::FRAME_WIDTH) << "its box ends at the frame's edge";
     EXPECT_DOUBLE_EQ(texts[0]->position().y, 90.0);
     EXPECT_EQ(texts[0]->get_theme_font_size(), 16);
     EXPECT_EQ(texts[0]->z_index(), 20);
@@ -172,6 +210,26 @@ TEST_F(FxTest, ATickingNumberCountsUpToItsAmount) {
     EXPECT_LT(mid, 500);
     run(0.25);
     EXPECT_EQ(t->text(), "500");
+}
+
+TEST_F(FxTest, NumbersOnOneTargetStackInsteadOfCoveringEachOther) {
+    // The drawn text of a number: centred in its box.
+    auto text_rect = [](Label* l) { return Rect2(l->position() + (l->size() - l->text_size()) / 2.0, l->text_size()); };
+    for (bool tick : {false, true}) {
+        SCOPED_TRACE(tick ? "ticking numbers" : "plain numbers");
+        for (int i = 0; i < 4; ++i) fx->damage_number(Vec2(100, 300), 1234 + i, false, Fx::DAMAGE, tick);
+        fx->damage_number(Vec2(300, 300), 99, false, Fx::DAMAGE, tick);
+        auto numbers = of_kind<Label>();
+        ASSERT_EQ(numbers.size(), 5u);
+        if (tick) run(0.45);  // counted up to their amounts
+        for (size_t a = 0; a < numbers.size(); ++a)
+            for (size_t b = a + 1; b < numbers.size(); ++b)
+                EXPECT_FALSE(text_rect(numbers[a]).intersection(text_rect(numbers[b])).has_area())
+                    << numbers[a]->text() << " covers " << numbers[b]->text();
+        EXPECT_GE(numbers[4]->position().y, 300 - 10 - 6) << "a number with nothing below it stays where it lands";
+        for (Label* l : numbers) l->queue_free();
+        run(1.0);
+    }
 }
 
 TEST_F(FxTest, FlashAndShakeAndReducedEffects) {
