@@ -302,6 +302,9 @@ void BattleEnemy::_refresh_labels() {
         std::string text = std::to_string(armor);
         if (text != label->text()) label->set_text(text);
         label->set_visible(!dead && armor > 0);
+        // The badge grows with its count, so "108" sits on it as "3" does.
+        _armor_badge_width = std::max(ARMOR_BADGE, std::ceil(label->text_size().x) + 4.0);
+        label->set_size({_armor_badge_width, ARMOR_BADGE});
         label->set_position(_armor_badge() - label->size() / 2.0);
     }
 }
@@ -385,7 +388,14 @@ void BattleEnemy::_draw(Canvas& c) {
             double a0 = i * PI / 4 + 0.08, a1 = a0 + PI / 4 - 0.16;
             c.draw_arc(Vec2(), ring_r, a0, a1, 6, STEEL, 2.5);
         }
-        c.draw_circle(_armor_badge(), 6, STEEL.darkened(0.3), 12);  // the count is the badge label
+        // A disc, or a pill as wide as a longer count; the count is the badge label.
+        Vec2 badge = _armor_badge();
+        double r = ARMOR_BADGE / 2, reach = _armor_badge_width / 2 - r;
+        c.draw_circle(badge - Vec2(reach, 0), r, STEEL.darkened(0.3), 12);
+        if (reach > 0) {
+            c.draw_rect(Rect2(badge.x - reach, badge.y - r, 2 * reach, 2 * r), STEEL.darkened(0.3));
+            c.draw_circle(badge + Vec2(reach, 0), r, STEEL.darkened(0.3), 12);
+        }
     }
     if (shielded > 0) c.draw_arc(Vec2(), radius + 4, 0, 2 * PI, 36, SHIELD_BLUE, 2.0);
     if (weak_index >= 0) {

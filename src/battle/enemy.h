@@ -112,6 +112,8 @@ private:
     Vec2 _sprite_scale{1.0, 1.0};
     Vec2 _hop;
     double _lower = 0.0;  // the sprite's lower edge, measured at the last draw
+    static constexpr double ARMOR_BADGE = 12.0;  // the armour badge's height, and its width for one digit
+    double _armor_badge_width = ARMOR_BADGE;
     NodeRef<Label> _countdown;
     NodeRef<Label> _armor_count;
 };
