@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "services/game_data.h"
+#include "services/layout.h"
 #include "services/singleton.h"
 #include "services/ui_theme.h"
 
@@ -143,8 +144,11 @@ void BattleUnit::_refresh_markers() {
     std::string words = join(markers(), " ");
     if (words != label->text()) label->set_text(words);
     label->set_visible(!words.empty());
-    // Centred above the rim, rising with a giant body.
-    label->set_position({-label->size().x / 2, -radius() - 2 - label->size().y});
+    // Centred above the rim, rising with a giant body; a unit against a side wall keeps its words on
+    // the frame.
+    double gx = global_position().x, w = label->size().x;
+    double x = std::clamp(-w / 2, MARKER_MARGIN - gx, std::max(MARKER_MARGIN - gx, Layout::WIDTH - MARKER_MARGIN - gx - w));
+    label->set_position({x, -radius() - 2 - label->size().y});
 }
 
 std::vector<std::string> BattleUnit::markers() const {

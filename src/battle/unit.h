@@ -25,6 +25,7 @@ namespace vt {
 class BattleUnit : public Node2D {
 public:
     static constexpr double RADIUS = 16.0;      // body radius; a giant-form strike shot doubles it
+    static constexpr double MARKER_MARGIN = 2.0;  // status words keep this far inside the frame
     static constexpr double BOUNCE_DMG = 1.5;   // attack factor of bounce monsters, also a combo factor
     static constexpr double SLOT_PHASE = 0.37;  // each slot's animation runs this many seconds behind
 

@@ -99,6 +99,23 @@ TEST_F(BattleUnitView, StatusWordsRideAboveTheUnit) {
     }
 }
 
+TEST_F(BattleUnitView, StatusWordsOfAUnitAgainstASideWallStayOnTheFrame) {
+    BattleUnit* u = unit(false);
+    Label* words = u->marker_label();
+    ASSERT_NE(words, nullptr);
+    u->chick_turns = 2;
+    u->stun_turns = 1;
+    for (double x : {17.0, 343.0}) {
+        SCOPED_TRACE(x);
+        u->set_position({x, 480});
+        tree.step(1.0 / 60.0);
+        ASSERT_EQ(words->text(), "HEX STUN");
+        double left = x + words->position().x;
+        EXPECT_GE(left, BattleUnit::MARKER_MARGIN);
+        EXPECT_LE(left + words->size().x, 360 - BattleUnit::MARKER_MARGIN);
+    }
+}
+
 // With the catalog in the tree the monster's sprite stands on the disc, sized by the body.
 TEST_F(BattleUnitView, SpriteFollowsTheBodyAndTurnsYellowUnderAHex) {
     std::string old_dir = data_dir();
