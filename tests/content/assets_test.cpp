@@ -11,6 +11,7 @@
 #include "content/vocabulary.h"
 #include "engine/core/files.h"
 #include "engine/core/strings.h"
+#include "engine/render/image.h"
 
 namespace vt::content {
 namespace {
@@ -76,6 +77,42 @@ TEST_F(Assets, EveryBossStripMatchesItsSkin) {
                 ASSERT_TRUE(size) << id << " " << el << " " << anim;
                 EXPECT_EQ(size->first, w * frames) << id << " " << el << " " << anim;
                 EXPECT_EQ(size->second, h) << id << " " << el << " " << anim;
+            }
+        }
+    }
+}
+
+// Opaque pixels of frame i of a strip of frames w wide.
+int opaque_pixels(const Image& strip, int i, int w) {
+    int n = 0;
+    for (int y = 0; y < strip.height(); ++y)
+        for (int x = i * w; x < (i + 1) * w; ++x) n += strip.get_pixel(x, y).a > 0;
+    return n;
+}
+
+TEST_F(Assets, ABossThatLungesOrRecoilsKeepsItsWholeBodyInTheFrame) {
+    // An attack frame moves the standing frame of the same index, a hurt frame the first standing
+    // frame; a body moved past the frame's edge loses the part beyond it (a wing, a tail, an arm).
+    const Record skins = get_map(cat.bosses, "skins");
+    ASSERT_FALSE(skins.empty());
+    for (const auto& [id, skin] : skins.items()) {
+        int w = int(to_int(get_list(skin, "frame")[0]));
+        for (const auto& el : ELEMENTS) {
+            auto strip_of = [&](const std::string& anim) {
+                return Image::load(ShippedCatalog::path(vt::format("assets/bosses/%s_%s_%s.png", id, el, anim)));
+            };
+            auto idle = strip_of("idle");
+            ASSERT_TRUE(idle) << id << " " << el;
+            int standing_frames = idle->width() / w;
+            ASSERT_GT(standing_frames, 0) << id;
+            for (const char* anim : {"attack", "hurt"}) {
+                auto strip = strip_of(anim);
+                ASSERT_TRUE(strip) << id << " " << el << " " << anim;
+                for (int i = 0; i < strip->width() / w; ++i) {
+                    int standing = opaque_pixels(*idle, anim == std::string("hurt") ? 0 : i % standing_frames, w);
+                    EXPECT_GE(opaque_pixels(*strip, i, w), 0.99 * standing)
+                        << id << " " << el << " " << anim << " frame " << i << " is cut at the frame's edge";
+                }
             }
         }
     }

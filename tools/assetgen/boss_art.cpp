@@ -77,6 +77,25 @@ void skin_extras(Image& out, const std::string& skin, const Palette& pal, int i)
     }
 }
 
+// Blits img at (x, y), moved back as far as needed so that none of its opaque pixels falls outside
+// out: a lunge or a recoil never cuts a wing or a tail at the frame's edge.
+void blit_inside(Image& out, const Image& img, int x, int y) {
+    int x0 = img.width(), y0 = img.height(), x1 = -1, y1 = -1;
+    for (int py = 0; py < img.height(); ++py)
+        for (int px = 0; px < img.width(); ++px)
+            if (img.at(px, py).a) {
+                x0 = std::min(x0, px);
+                x1 = std::max(x1, px);
+                y0 = std::min(y0, py);
+                y1 = std::max(y1, py);
+            }
+    if (x1 >= 0) {
+        x = std::clamp(x, -x0, std::max(-x0, out.width() - 1 - x1));
+        y = std::clamp(y, -y0, std::max(-y0, out.height() - 1 - y1));
+    }
+    out.blit(img, x, y);
+}
+
 uint32_t hash2(int x, int y) {
     uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u;
     h = (h ^ (h >> 13)) * 1274126177u;
@@ -100,11 +119,11 @@ Image BossArt::frame(const std::string& skin, const std::string& element, const 
         static const int dx[4] = {4, 6, -10, -4}, dy[4] = {2, 3, -2, 0};
         Image body_img = MonsterArt::frame(look.arch, element, look.tier, i % 4, scale);
         if (i == 2) tint(body_img, pal.accent, 0.35);
-        out.blit(body_img, bx + dx[i % 4] * scale / 3, by + dy[i % 4] * scale / 3);
+        blit_inside(out, body_img, bx + dx[i % 4] * scale / 3, by + dy[i % 4] * scale / 3);
     } else if (anim == "hurt") {
         Image body_img = MonsterArt::frame(look.arch, element, look.tier, 0, scale);
         tint(body_img, i == 0 ? hex("#ffffff") : hex("#e84a5f"), i == 0 ? 0.7 : 0.35);
-        out.blit(body_img, bx + (i == 0 ? 5 : 2), by);
+        blit_inside(out, body_img, bx + (i == 0 ? 5 : 2), by);
     } else {
         // Death: sinks, flashes and crumbles; the last frame holds what is left.
         Image body_img = MonsterArt::frame(look.arch, element, look.tier, 0, scale);
