@@ -652,7 +652,7 @@ void Fx::damage_number(Vec2 pos, int64_t amount, bool crit, Color color, bool ti
     // Measured at its full amount, then moved above any number still showing there, so several hits
     // on one target in a row stay readable.
     start.y = _above_other_numbers(*t, start);
-    _numbers.emplace_back(t);
+    _numbers.push_back({NodeRef<Label>(t), t->text_size()});
     if (tick) t->set_text("0");
     t->set_position(start);
     // Scales about the box's centre.
@@ -686,15 +686,16 @@ void Fx::damage_number(Vec2 pos, int64_t amount, bool crit, Color color, bool ti
 }
 
 double Fx::_above_other_numbers(Label& t, Vec2 start) {
-    std::erase_if(_numbers, [](const NodeRef<Label>& r) { return !r; });
+    std::erase_if(_numbers, [](const ShownNumber& n) { return !n.label; });
     // The drawn text inside a label's box (the text is centred in it).
     auto text_rect = [](Vec2 at, Vec2 box, Vec2 text) { return Rect2(at + (box - text) / 2.0, text); };
     Vec2 box = t.size(), text = t.text_size();
     Rect2 mine = text_rect(start, box, text);
     for (int tries = 0; tries < MAX_NUMBER_STACK; ++tries) {
         bool moved = false;
-        for (const NodeRef<Label>& other : _numbers) {
-            Rect2 theirs = text_rect(other->position(), other->size(), other->text_size());
+        for (const ShownNumber& other : _numbers) {
+            // Measured at their full amounts: a ticking number still counting up grows to that.
+            Rect2 theirs = text_rect(other.label->position(), other.label->size(), other.text);
             if (!mine.intersection(theirs).has_area()) continue;
             mine.position.y = theirs.top() - mine.size.y - 1;
             moved = true;

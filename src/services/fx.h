@@ -137,7 +137,11 @@ private:
     Color _flash_color = Color(1, 1, 1, 0);
     std::shared_ptr<class Tween> _flash_tween;
     std::shared_ptr<Texture> _px, _dot, _star;
-    std::vector<NodeRef<Label>> _numbers;  // damage numbers, while they show
+    struct ShownNumber {
+        NodeRef<Label> label;
+        Vec2 text;  // its text's size at the full amount
+    };
+    std::vector<ShownNumber> _numbers;  // damage numbers, while they show
 };
 
 }  // namespace vt
