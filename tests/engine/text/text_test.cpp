@@ -67,6 +67,23 @@ protected:
         return img;
     }
 
+    // The pixel font with the CJK body font behind it for lang; nullptr when that font is missing.
+    static std::shared_ptr<Font> pixel_with_cjk(const char* lang) {
+        auto cjk = Font::load(CJK_FONT, FontOptions::light(lang));
+        if (!cjk) return nullptr;
+        auto chained = Font::load(PIXEL_FONT, FontOptions::crisp());
+        chained->add_fallback(cjk);
+        return chained;
+    }
+    // One line of text in font at size 8, measured.
+    static double width_of(const std::shared_ptr<Font>& font, const char* text) {
+        TextLayout m;
+        m.set_font(font);
+        m.set_size(8);
+        m.set_text(text);
+        return m.size().x;
+    }
+
     std::shared_ptr<Font> pixel, body;
 };
 
@@ -258,41 +275,23 @@ INSTANTIATE_TEST_SUITE_P(Text, WrapTest,
 
 // Korean puts spaces between words: a wrapped line ends at a space, never inside a word.
 TEST_F(TextTest, KoreanWrapsBetweenWordsOnly) {
-    auto cjk = Font::load(CJK_FONT, FontOptions::light("ko"));
-    if (!cjk) GTEST_SKIP() << "CJK font not installed";
-    auto chained = Font::load(PIXEL_FONT, FontOptions::crisp());
-    chained->add_fallback(cjk);
-    auto width_of = [&](const char* s) {
-        TextLayout m;
-        m.set_font(chained);
-        m.set_size(8);
-        m.set_text(s);
-        return m.size().x;
-    };
+    auto chained = pixel_with_cjk("ko");
+    if (!chained) GTEST_SKIP() << "CJK font not installed";
     TextLayout t;
     t.set_font(chained);
     t.set_size(8);
     t.set_wrap(true);
-    t.set_width(width_of("\ud55c\uad6d\uc5b4 \ubb38\uc7a5"));  // room for the first word and a half
+    t.set_width(width_of(chained, "\ud55c\uad6d\uc5b4 \ubb38\uc7a5"));  // room for the first word and a half
     t.set_text("\ud55c\uad6d\uc5b4 \ubb38\uc7a5\uc785\ub2c8\ub2e4");
     EXPECT_EQ(t.line_count(), 2);
-    EXPECT_DOUBLE_EQ(t.size().x, width_of("\ubb38\uc7a5\uc785\ub2c8\ub2e4")) << "the second word moved down whole";
+    EXPECT_DOUBLE_EQ(t.size().x, width_of(chained, "\ubb38\uc7a5\uc785\ub2c8\ub2e4")) << "the second word moved down whole";
 }
 
 // A colon, comma or full stop stays with the word before it and a bracket with the word after it,
 // also after a number; where the line is full the word before moves down with its mark.
 TEST_F(TextTest, ChinesePunctuationNeverBeginsALineNorAnOpeningBracketEndsOne) {
-    auto cjk = Font::load(CJK_FONT, FontOptions::light("zh"));
-    if (!cjk) GTEST_SKIP() << "CJK font not installed";
-    auto chained = Font::load(PIXEL_FONT, FontOptions::crisp());
-    chained->add_fallback(cjk);
-    auto width_of = [&](const char* s) {
-        TextLayout m;
-        m.set_font(chained);
-        m.set_size(8);
-        m.set_text(s);
-        return m.size().x;
-    };
+    auto chained = pixel_with_cjk("zh");
+    if (!chained) GTEST_SKIP() << "CJK font not installed";
     struct Case {
         const char* name;
         const char* text;
@@ -308,7 +307,7 @@ TEST_F(TextTest, ChinesePunctuationNeverBeginsALineNorAnOpeningBracketEndsOne) {
         t.set_font(chained);
         t.set_size(8);
         t.set_wrap(true);
-        t.set_width(width_of(c.room));
+        t.set_width(width_of(chained, c.room));
         t.set_text(c.text);
         EXPECT_EQ(t.line_texts(), c.lines) << c.name;
     }
