@@ -222,9 +222,8 @@ void CoopScreen::build() {
             if (Label* s = _status.get()) s->set_text("Disconnected");
         });
     }
-    Label* status = add_label(this, "", Rect2(12, STATUS_Y, 336, STATUS_H), 16, UiTheme::GOLD, false, true);
+    Label* status = add_text(this, "", Rect2(12, STATUS_Y, 336, STATUS_H), 16, UiTheme::GOLD, false, true);
     status->set_name("Status");
-    status->set_auto_translate(false);
     _status = NodeRef<Label>(status);
     auto* card = make_child<Control>("QuestCard");
     card->set_rect(Rect2(12, CARD_Y, 336, CARD_H));
@@ -590,9 +589,8 @@ Button* CoopScreen::_picker_row(const Record& q, double width, const std::string
     } else {
         info = tr("Clear it solo first");
     }
-    Label* line = add_label(row, info, Rect2(56, 32, width - 64, 12), 8, current ? UiTheme::GOLD : UiTheme::MUTED, true);
+    Label* line = add_text(row, info, Rect2(56, 32, width - 64, 12), 8, current ? UiTheme::GOLD : UiTheme::MUTED, true);
     line->set_name("Info");
-    line->set_auto_translate(false);
     line->set_ellipsis(true);
     row->pressed.connect(this, [this, id] {
         _quest_id = id;
@@ -628,11 +626,10 @@ Task<> CoopScreen::_load_public_rooms(NodeRef<Control> rows) {
     double y = 0;
     for (const Record& room : rooms) {
         std::string code = get_str(room, "code");
-        Button* b = button(format("%s - %s (%d/4)", get_str(room, "host"), tr(get_str(room, "quest")),
+        Button* b = plain_button(format("%s - %s (%d/4)", get_str(room, "host"), tr(get_str(room, "quest")),
                                   static_cast<int>(get_int(room, "players"))),
                            Color::from_rgba8(0x2d, 0x5c, 0x8a), 16, list);
         b->set_name("Room_" + code);
-        b->set_auto_translate(false);
         b->set_clip_text(true);
         b->set_rect(Rect2(0, y, 336, 30));
         b->pressed.connect(this, [this, code] {
@@ -672,15 +669,13 @@ void CoopScreen::_draw_players() {
         sprite->set_mouse_filter(MouseFilter::Ignore);
         row->add_child(std::move(sprite));
         std::string name = get_str(p, "name") + (mine ? tr("  (you)") : "");
-        Label* n = add_label(row, name, Rect2(46, 4, 230, 20), 16, mine ? UiTheme::GOLD : UiTheme::TEXT);
+        Label* n = add_text(row, name, Rect2(46, 4, 230, 20), 16, mine ? UiTheme::GOLD : UiTheme::TEXT);
         n->set_name("Name");
-        n->set_auto_translate(false);
         n->set_ellipsis(true);
         std::string form_name = f.is_object() && !f.empty() ? tr(get_str(f, "name", form)) : "?";
-        Label* u = add_label(row, format(tr("%s  Lv%d"), form_name, static_cast<int>(get_int(unit, "level", 0))),
+        Label* u = add_text(row, format(tr("%s  Lv%d"), form_name, static_cast<int>(get_int(unit, "level", 0))),
                              Rect2(46, 26, 230, 12), 8, UiTheme::MUTED, true);
         u->set_name("Unit");
-        u->set_auto_translate(false);
         if (get_bool(p, "host")) {
             Label* h = add_label(row, "HOST", Rect2(284, 16, 44, 12), 8, UiTheme::GOLD, true);
             h->set_name("Host");

@@ -112,9 +112,8 @@ void HomeScreen::build() {
         if (!desc.empty() && desc.back() == '.') desc.pop_back();
         if (ends_with(desc, "\u3002")) desc.resize(desc.size() - std::string("\u3002").size());  // a Chinese full stop
         std::string name = tr(get_str(ev, "name")), left = tr(Progress::duration_text(get_int(ev, "ends_in")));
-        Button* banner = button("", UiTheme::PANEL, 8);
+        Button* banner = plain_button("", UiTheme::PANEL, 8);
         banner->set_name("EventBanner");
-        banner->set_auto_translate(false);
         banner->set_rect(Rect2(16, top + 72, 328, 30));
         // The description gives way first: the time left always shows.
         _fit_small(banner, [name, left](const std::string& d) { return format(tr("%s: %s  (%s left)"), name, d, left); },
@@ -266,9 +265,8 @@ void HomeScreen::_build_next() {
         }
     }
     if (head.empty() && part.empty()) return;
-    Button* next = button("", UiTheme::PANEL_HI, 8);
+    Button* next = plain_button("", UiTheme::PANEL_HI, 8);
     next->set_name("Next");
-    next->set_auto_translate(false);
     next->set_rect(Rect2(30, H - 72 - 36, 300, 26));
     // The mission's name gives way first: "(claim!)" always shows.
     _fit_small(next, [head, tail](const std::string& part) { return head + part + tail; }, part);
@@ -367,9 +365,8 @@ Task<> HomeScreen::_update_check() {
     std::string own = own_version();
     std::string latest = latest_version(info, platform_name(), own);
     if (!_newer(latest, own)) co_return;
-    Button* b = button(format(tr("Update v%s available!"), latest), UiTheme::GOOD, 8);
+    Button* b = plain_button(format(tr("Update v%s available!"), latest), UiTheme::GOOD, 8);
     b->set_name("Update");
-    b->set_auto_translate(false);
     if (auto* theme = singleton<UiTheme>()) b->add_theme_font_override("font", theme->font_small());
     b->set_rect(Rect2(80, 50 + std::floor(mid * 0.4) + 48, 200, 20));
     std::string base = version_address;

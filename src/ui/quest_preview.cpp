@@ -129,9 +129,8 @@ Task<std::optional<Record>> QuestScreen::_helper_sheet(Record q, std::vector<std
     detail->set_mouse_filter(MouseFilter::Ignore);
     const double detail_top = y;
     y += DETAIL_H + 4;
-    Button* start = button("Start without helper", UiTheme::ACCENT, 16, card);
+    Button* start = plain_button("Start without helper", UiTheme::ACCENT, 16, card);
     start->set_name("StartQuest");
-    start->set_auto_translate(false);
     start->set_rect(Rect2(pad, y, inner, 44));
     start->pressed.connect(start, [outcome] { *outcome = 1; });
     y += 52;

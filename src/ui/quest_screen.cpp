@@ -126,9 +126,8 @@ void QuestScreen::build() {
     });
     for (auto& [k, b] : shown) _kind_tabs[k] = NodeRef<Button>(b);
 
-    Label* head = add_label(this, "", Rect2(10, 82, 340, 20), 16, UiTheme::GOLD, false);
+    Label* head = add_text(this, "", Rect2(10, 82, 340, 20), 16, UiTheme::GOLD, false);
     head->set_name("Header");
-    head->set_auto_translate(false);
     head->set_horizontal_alignment(HAlign::Center);
     head->set_clip_text(true);
     _header = NodeRef<Label>(head);
@@ -267,9 +266,8 @@ void QuestScreen::_region_list() {
     if (!(save && get_bool(save->data, "legacy"))) {
         std::string text = tr("Training Grounds") + "\n" +
                            (done < 3 ? format(tr("%d / 3 cleared - continue!"), done) : tr("Complete - replay any time"));
-        Button* tg = button(text, UiTheme::GOOD.darkened(0.35), 16, box);
+        Button* tg = plain_button(text, UiTheme::GOOD.darkened(0.35), 16, box);
         tg->set_name("Training");
-        tg->set_auto_translate(false);
         std::string starter = save ? get_str(save->data, "starter") : "";
         if (gd) tg->set_icon(TextureRegion(gd->sprite_for(starter.empty() ? "partner_fire_1" : starter)));
         tg->set_expand_icon(false);
@@ -299,9 +297,8 @@ void QuestScreen::_region_list() {
         std::string text = name + "\n" +
                            (open ? format(tr("%d / %d cleared"), cleared, static_cast<int>(normal.size())) : tr("Locked"));
         Color c = open ? GameData::element_color(get_str(region, "element")).darkened(0.45) : UiTheme::PANEL;
-        Button* b = button(text, c, 16, box);
+        Button* b = plain_button(text, c, 16, box);
         b->set_name("Region_" + id);
-        b->set_auto_translate(false);
         // The fifth quest pictures the region; fewer than five: the last there is.
         b->set_icon(quest_picture(normal[std::min<size_t>(4, normal.size() - 1)]));
         b->set_expand_icon(false);
@@ -410,9 +407,8 @@ Button* QuestScreen::_quest_row(const Record& q) {
         int64_t gems = get_int(q, "first_clear_gems");
         status = gems > 0 ? format(tr("NEW  +%d gems"), static_cast<int>(gems)) : tr("NEW");
     }
-    Label* sl = add_label(row, status, Rect2(60, 44, 180, 12), 8, cleared ? UiTheme::GOOD : UiTheme::GOLD, true);
+    Label* sl = add_text(row, status, Rect2(60, 44, 180, 12), 8, cleared ? UiTheme::GOOD : UiTheme::GOLD, true);
     sl->set_name("Status");
-    sl->set_auto_translate(false);
 
     std::vector<std::string> kinds;
     for (const Record& g : get_list(q, "gimmicks"))

@@ -154,9 +154,8 @@ void ResultsScreen::build() {
     for (int i = 0; i < 3; ++i) {
         add_text(stats, lines_text[i], Rect2(10, 6 + i * 22, 220, 20), 16, i == 0 ? UiTheme::TEXT : UiTheme::MUTED);
     }
-    Label* tag = add_label(stats, "", Rect2(200, 8, 112, 14), 8, UiTheme::GOLD, true);
+    Label* tag = add_text(stats, "", Rect2(200, 8, 112, 14), 8, UiTheme::GOLD, true);
     tag->set_name("RankTag");
-    tag->set_auto_translate(false);
     tag->set_horizontal_alignment(HAlign::Right);
     _rank_tag = NodeRef<Label>(tag);
     y += 78 + 10;

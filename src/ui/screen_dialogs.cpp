@@ -147,9 +147,8 @@ void Screen::toggle_stamina_info() {
     close->pressed.connect(this, [this] { toggle_stamina_info(); });
     const Color colors[] = {UiTheme::TEXT, UiTheme::TEXT, UiTheme::MUTED};
     for (int i = 0; i < 3; ++i) {
-        Label* l = add_label(pop, "", Rect2(10, 28 + i * 20, w - 20, 18), 16, colors[i], false);
+        Label* l = add_text(pop, "", Rect2(10, 28 + i * 20, w - 20, 18), 16, colors[i], false);
         l->set_name(format("L%d", i));
-        l->set_auto_translate(false);
     }
     _stamina_pop = NodeRef<Control>(pop);
     _update_stamina_info();
