@@ -296,6 +296,13 @@ public:
     // Who may send the sync of the current turn counter, given the snapshot it carries.
     std::string _expected_shooter(const Record& s) const;
     void _on_rejoin(const Record& sync);
+    // Jumps to a sync's turn (earlier, the same or later) and runs that turn's enemy phase.
+    void _catch_up(const Record& sync);
+    // Who played this device's slots while it was away: the host, else the first present player.
+    std::string _stand_in() const;
+    // A sync of the turn this device shot while the room could not hear it, from its stand-in:
+    // taken (now at the aim, else at the next one) instead of this device's own play. True then.
+    bool _takes_stand_in_play(const Record& sync);
     // Keeps a sync that is not applied at once. The sync this turn still needs is never pushed out
     // by a later one (a slow device may hold the next shooters' syncs too): those wait behind it.
     void _hold_sync(const Record& sync);
@@ -319,6 +326,10 @@ public:
     std::optional<bool> _host_continue;  // the host's continue decision, kept apart from the sync
     std::string _shooter;                // who played the shot in flight
     bool awaiting_host = false;          // a guest's defeat waits for the host's decision
+    int _own_shot_turn = -1;             // the turn of this device's last own shot
+    int _unheard_turn = -1;              // an own shot played around a drop (-1: none)
+    int _rejoined_turn = -1;             // the turn in which this device last came back
+    Record _redo_sync;                   // the stand-in's play of that turn, taken at the next aim
 
     // --- Frame and tick.
     void _enter_tree() override;

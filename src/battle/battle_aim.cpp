@@ -152,7 +152,11 @@ void Battle::launch(Vec2 dir, double gauge_override) {
     double g = gauge_override >= 0.0 ? gauge_override : gauge_value();
     if (is_coop()) {
         _shooter = controller(current);
-        if (is_my_turn()) _coop_send_shot(dir, g);
+        if (is_my_turn()) {
+            _coop_send_shot(dir, g);
+            _own_shot_turn = turn;
+            if (_rejoined_turn == turn) _unheard_turn = turn;
+        }
     }
 
     _mover = u;

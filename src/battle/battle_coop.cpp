@@ -409,6 +409,7 @@ void Battle::_on_coop_message(const Record& m) {
         if (std::string why = check_snapshot(state_rec); !why.empty()) return refuse(why.c_str());
         if (!whole_in(get_ref(state_rec, "seed"), 0, BattleRng::SEED_LIMIT - 1)) return refuse("seed");
         int64_t st = to_int(m["turn"]);
+        if (_takes_stand_in_play(m)) return;
         if (st < turn) return refuse("stale turn");
         if (st == turn && has_key(m, "from") && get_str(m, "from") != _expected_shooter(state_rec))
             return refuse("not from the shooter");
@@ -442,13 +443,16 @@ void Battle::_on_coop_message(const Record& m) {
             hud->hint(is_my_turn() ? "" : format("Waiting for %s...", player_label(controller(current))));
         hud_refresh();
     } else if (t == "rejoin") {
+        // Back after a drop: a shot this device played lately may never have reached the room.
+        if (_own_shot_turn >= 0 && _own_shot_turn >= turn - 1) _unheard_turn = _own_shot_turn;
+        _rejoined_turn = turn;  // and one it plays in this turn may cross a stand-in's
         const Record& sync = get_ref(m, "sync");
         if (!sync.is_object()) return;  // a room without a sync yet: nothing to catch up
         if (!whole_in(get_ref(sync, "turn"), 0, MAX_TURN)) return refuse("turn");
         Record state_rec = get_ref(sync, "state");
         if (std::string why = check_snapshot(state_rec); !why.empty()) return refuse(why.c_str());
         if (!whole_in(get_ref(state_rec, "seed"), 0, BattleRng::SEED_LIMIT - 1)) return refuse("seed");
-        _on_rejoin(sync);
+        if (!_takes_stand_in_play(sync)) _on_rejoin(sync);
     }
 }
 
@@ -465,6 +469,32 @@ Record Battle::_take_pending_sync() { return take_first(_pending_sync, _later_sy
 
 void Battle::_drop_syncs_through(int64_t t) { drop_through(_pending_sync, _later_syncs, t); }
 
+std::string Battle::_stand_in() const {
+    const std::string me = get_str(coop, "me");
+    const Record& names = get_ref(coop, "names");
+    std::string host = get_str(coop, "host_id");
+    if (host != me && names.is_object() && names.contains(host) && !is_away(host)) return host;
+    if (names.is_object())
+        for (const auto& [id, name] : names.items())
+            if (id != me && !is_away(id)) return id;
+    return "";
+}
+
+bool Battle::_takes_stand_in_play(const Record& sync) {
+    if (_unheard_turn < 0 || get_int(sync, "turn", -1) != _unheard_turn || !has_key(sync, "from")) return false;
+    std::string from = get_str(sync, "from");
+    if (from.empty() || from != _stand_in()) return false;
+    // The room played that turn without this device's shot: the stand-in's play is the one
+    // everybody else went on from, so this device takes it and runs that turn's enemy phase again.
+    log_info("coop: turn %d was played by %s while this device was away; taking that play", _unheard_turn,
+             from.c_str());
+    _unheard_turn = -1;
+    _own_shot_turn = -1;
+    _redo_sync = sync;
+    if (state == State::AIM) _coop_turn_begins();
+    return true;
+}
+
 void Battle::_on_rejoin(const Record& sync) {
     if (!sync.is_object() || !get_ref(sync, "state").is_object()) return;
     int64_t st = get_int(sync, "turn", -1);
@@ -474,6 +504,11 @@ void Battle::_on_rejoin(const Record& sync) {
         _hold_sync(sync);
         return;
     }
+    _catch_up(sync);
+}
+
+void Battle::_catch_up(const Record& sync) {
+    const int64_t st = get_int(sync, "turn", -1);
     const Record& s = sync["state"];
     if (std::string why = check_snapshot(s); !why.empty()) {
         log_info("coop: rejoin ignored (%s)", why.c_str());
@@ -499,6 +534,13 @@ void Battle::_on_rejoin(const Record& sync) {
 }
 
 void Battle::_coop_turn_begins() {
+    if (_redo_sync.is_object()) {
+        Record redo = std::move(_redo_sync);
+        _redo_sync = Record();
+        _catch_up(redo);
+        return;
+    }
+    if (_unheard_turn >= 0 && turn > _unheard_turn + 2) _unheard_turn = -1;  // the room heard it after all
     drop_through(_remote_shot, _later_shots, turn - 1);
     _drop_syncs_through(turn - 1);
     if (_pending_sync.is_object()) {

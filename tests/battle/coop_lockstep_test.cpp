@@ -131,6 +131,33 @@ TEST_F(CoopTroubles, AGuestBackAfterTheHostPlayedItsSlotRunsTheMissedEnemyPhase)
     EXPECT_EQ(dump_json(devices[1]->results[0]), dump_json(devices[0]->results[0]));
 }
 
+TEST_F(CoopTroubles, AHostWhoShotWhileCutOffTakesTheGuestsPlayOfThatTurn) {
+    open(two_waves(), party(), {60, 60});
+    // The host holds back at turn 2, its own slot.
+    ASSERT_TRUE(run(now + 400, [&] {
+        if (battle(0).turn < 2) return false;
+        devices[0]->scripted = false;
+        return true;
+    }));
+    ASSERT_TRUE(until_aim(0, 2));
+    ASSERT_TRUE(until_aim(1, 2));
+    // Cut off, the host shoots anyway, a shot of its own that nobody hears; the guest, told the host
+    // is away, plays the slot for it.
+    drop(0);
+    {
+        SceneTree::Scope scope(*devices[0]->tree);
+        battle(0).launch(Vec2(0.6, -0.8), 0.95);
+    }
+    ASSERT_TRUE(run(now + 120, [&] { return get_int(last_sync, "turn", -1) == 2; }));
+    EXPECT_EQ(get_str(last_sync, "from"), "p2");
+    reconnect(0);
+    devices[0]->scripted = true;
+    ASSERT_TRUE(run(900.0, [&] { return all_finished(); })) << report();
+    EXPECT_TRUE(devices[0]->turn_states.count(3));
+    EXPECT_GE(expect_same_turn_states(0, 1), 6);
+    EXPECT_EQ(dump_json(devices[1]->results[0]), dump_json(devices[0]->results[0]));
+}
+
 TEST_F(CoopTroubles, WhenTheHostLeavesTheGuestHostsAndPlaysEverySlot) {
     open(two_waves(), party(), {60, 60, 60});
     ASSERT_TRUE(until_aim(0, 2));

@@ -122,6 +122,7 @@ protected:
     }
 
     void relay(size_t from, const Record& m) {
+        if (!devices[from]->online || devices[from]->gone) return;  // said into a dead connection
         Record out = m;
         out["from"] = devices[from]->id;
         if (get_str(m, "t") == "sync") last_sync = out;
