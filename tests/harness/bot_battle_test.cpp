@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_world.h"
+#include "services/fx.h"
 
 namespace vt::testing {
 namespace {
@@ -13,6 +14,8 @@ protected:
     BotBattle::Outcome play(const Record& quest, BotBattle::Limits limits) {
         start();
         if (auto* c = singleton<Coach>()) c->enabled = false;
+        // The modes that play bot battles run with reduced effects: no hitstop slows the scaled clock.
+        if (auto* fx = singleton<Fx>()) fx->reduced = true;
         std::optional<BotBattle::Outcome> got;
         BotBattle::Aim straight = [](Battle&, BattleUnit& u, BattleEnemy& e) {
             return (e.position() - u.position()).normalized();
