@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
+#include "engine/core/translation.h"
 #include "services/game_data.h"
 #include "services/layout.h"
 #include "services/singleton.h"
@@ -129,6 +130,7 @@ void BattleUnit::_ready() {
     label->set_vertical_alignment(VAlign::Bottom);
     label->set_mouse_filter(MouseFilter::Ignore);
     label->set_size({80, 12});
+    label->set_auto_translate(false);  // the words come translated
     _markers = add_child(std::move(label));
     _refresh_markers();
 }
@@ -141,7 +143,10 @@ void BattleUnit::_process(double delta) {
 void BattleUnit::_refresh_markers() {
     Label* label = _markers.get();
     if (!label) return;
-    std::string words = join(markers(), " ");
+    // Each word translated on its own: the pair "HEX STUN" is no text of the tables.
+    std::vector<std::string> shown;
+    for (const std::string& m : markers()) shown.push_back(tr(m));
+    std::string words = join(shown, " ");
     if (words != label->text()) label->set_text(words);
     label->set_visible(!words.empty());
     // Centred above the rim, rising with a giant body; a unit against a side wall keeps its words on

@@ -4,6 +4,7 @@
 
 #include "battle/unit.h"
 #include "engine/core/files.h"
+#include "engine/core/translation.h"
 #include "engine/render/render_fixture.h"
 #include "engine/ui/label.h"
 #include "services/game_data.h"
@@ -114,6 +115,30 @@ TEST_F(BattleUnitView, StatusWordsOfAUnitAgainstASideWallStayOnTheFrame) {
         EXPECT_GE(left, BattleUnit::MARKER_MARGIN);
         EXPECT_LE(left + words->size().x, 360 - BattleUnit::MARKER_MARGIN);
     }
+}
+
+TEST_F(BattleUnitView, EachStatusWordIsTranslatedOnItsOwn) {
+    // A table that knows the words but not the pair, as the game's tables do.
+    struct Words : Translator {
+        std::string message(std::string_view source) override {
+            if (source == "HEX") return "hx";
+            if (source == "STUN") return "st";
+            return "";
+        }
+    };
+    auto words_table = std::make_shared<Words>();
+    words_table->set_locale("xx");
+    translations().add(words_table);
+    translations().set_locale("xx");
+    BattleUnit* u = unit(false);
+    u->chick_turns = 2;
+    u->stun_turns = 1;
+    tree.step(1.0 / 60.0);
+    EXPECT_EQ(u->marker_label()->shown_text(), "hx st");
+    translations().set_locale("en");
+    tree.step(1.0 / 60.0);
+    EXPECT_EQ(u->marker_label()->shown_text(), "HEX STUN") << "a language switch shows on the next frame";
+    translations().remove(words_table);
 }
 
 // With the catalog in the tree the monster's sprite stands on the disc, sized by the body.
