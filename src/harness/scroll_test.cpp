@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/records.h"
 #include "engine/core/strings.h"
@@ -196,6 +195,7 @@ Task<> ScrollTest::_settings_drag() {
     Record before = save ? get_map(save->data, "settings") : Record::object();
     co_await _drag_on(NodeSearch::first<TouchScroll>(_screen()), "settings");
     Record after = save ? get_map(save->data, "settings") : Record::object();
+    // Which setting moved, for whoever reads a failed run.
     if (before != after) log_info("settings before %s after %s", before.dump().c_str(), after.dump().c_str());
     result(format("SETTINGS toggle %s", ok_failed(before == after)));
 }
