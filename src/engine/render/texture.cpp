@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include <unordered_map>
 
 #include "engine/core/files.h"
@@ -16,7 +18,21 @@ uint64_t renderer_generation() { return g_generation; }
 void renderer_destroyed() { ++g_generation; }
 }  // namespace render_detail
 
-Texture::Texture(Image image) : _image(std::move(image)) {}
+Texture::Texture(Image image) : _image(std::move(image)) { edit_image(); }
+
+Image& Texture::edit_image(int x, int y, int w, int h) {
+    int x0 = std::clamp(x, 0, width()), y0 = std::clamp(y, 0, height());
+    int x1 = std::clamp(x + std::max(w, 0), x0, width()), y1 = std::clamp(y + std::max(h, 0), y0, height());
+    if (x0 == x1 || y0 == y1) return _image;
+    if (!_dirty) {
+        _dirty_x0 = x0, _dirty_y0 = y0, _dirty_x1 = x1, _dirty_y1 = y1;
+    } else {
+        _dirty_x0 = std::min(_dirty_x0, x0), _dirty_y0 = std::min(_dirty_y0, y0);
+        _dirty_x1 = std::max(_dirty_x1, x1), _dirty_y1 = std::max(_dirty_y1, y1);
+    }
+    _dirty = true;
+    return _image;
+}
 
 Texture::~Texture() {
     if (_tex) Canvas::texture_released(_tex);
@@ -39,10 +55,12 @@ SDL_Texture* Texture::sdl_texture(SDL_Renderer* renderer) {
         SDL_SetTextureScaleMode(_tex, SDL_ScaleModeNearest);
         _owner = renderer;
         _generation = render_detail::renderer_generation();
-        _dirty = true;
+        edit_image();  // a new copy takes every pixel
     }
     if (_dirty) {
-        SDL_UpdateTexture(_tex, nullptr, _image.data(), _image.pitch());
+        SDL_Rect r{_dirty_x0, _dirty_y0, _dirty_x1 - _dirty_x0, _dirty_y1 - _dirty_y0};
+        const uint8_t* first = _image.data() + static_cast<size_t>(r.y) * _image.pitch() + static_cast<size_t>(r.x) * 4;
+        SDL_UpdateTexture(_tex, &r, first, _image.pitch());
         _dirty = false;
     }
     return _tex;

@@ -29,10 +29,10 @@ public:
     Vec2 size() const { return Vec2(width(), height()); }
     const Image& image() const { return _image; }
     // Changes pixels; the drawn copy is refreshed before the next draw.
-    Image& edit_image() {
-        _dirty = true;
-        return _image;
-    }
+    Image& edit_image() { return edit_image(0, 0, width(), height()); }
+    // Changes pixels inside the rectangle only: the next draw refreshes just the rectangles changed
+    // since the last one (a glyph page gains a few glyphs at a time and need not be sent whole).
+    Image& edit_image(int x, int y, int w, int h);
 
     // The renderer's copy, made or refreshed as needed (engine use).
     SDL_Texture* sdl_texture(SDL_Renderer* renderer);
@@ -42,6 +42,8 @@ private:
     SDL_Texture* _tex = nullptr;
     SDL_Renderer* _owner = nullptr;
     uint64_t _generation = 0;
+    // The pixels changed since the drawn copy was refreshed, as a box [x0, x1) x [y0, y1).
+    int _dirty_x0 = 0, _dirty_y0 = 0, _dirty_x1 = 0, _dirty_y1 = 0;
     bool _dirty = true;
 };
 

@@ -90,7 +90,7 @@ Glyph GlyphCache::_rasterise(FontFace& face, int px, int outline, uint32_t cp) {
     if (x1 >= 0) {
         int w = x1 - x0 + 1, h = y1 - y0 + 1, page = 0, px0 = 0, py0 = 0;
         if (_place(w, h, page, px0, py0)) {
-            Image& img = _pages[static_cast<size_t>(page)]->edit_image();
+            Image& img = _pages[static_cast<size_t>(page)]->edit_image(px0, py0, w, h);
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) {
                     uint8_t a = coverage(x0 + x, y0 + y);
