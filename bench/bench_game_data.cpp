@@ -1,11 +1,14 @@
 // GameData's per-frame picture lookups: the animation frame of 40 monsters, as every card, unit and
 // enemy asks each frame, beside the plain sprite lookup (path built, texture cache searched) that
-// the frame cache saves. The ratios are printed after the run.
+// the frame cache saves. And the shipped catalog's load at start-up beside the bare parse of its
+// files, which shows what the indexing costs on top. The ratios are printed after the run.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/core/files.h"
+#include "engine/core/records.h"
 #include "ratio_reporter.h"
 #include "services/game_data.h"
 
@@ -44,6 +47,29 @@ void BM_SpriteAnim40(benchmark::State& state) {
 }
 BENCHMARK(BM_SpriteAnim40);
 
+// The packaged data folder is the build folder, one above the benchmarks.
+void use_build_data() { set_data_dir(parent_dir(executable_dir())); }
+
+void BM_LoadShippedCatalog(benchmark::State& state) {
+    use_build_data();
+    GameData gd;
+    for (auto _ : state) {
+        gd.load_catalog();
+        benchmark::DoNotOptimize(gd.quest_list.size());
+    }
+}
+BENCHMARK(BM_LoadShippedCatalog)->Unit(benchmark::kMillisecond);
+
+void BM_ParseShippedCatalogFiles(benchmark::State& state) {
+    use_build_data();
+    std::vector<std::string> texts;
+    for (const char* f : {GameData::MONSTERS_FILE, GameData::QUESTS_FILE, GameData::BOSSES_FILE, GameData::ITEMS_FILE})
+        texts.push_back(read_file(data_path(f)).value_or(""));
+    for (auto _ : state)
+        for (const auto& t : texts) benchmark::DoNotOptimize(parse_json(t));
+}
+BENCHMARK(BM_ParseShippedCatalogFiles)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-VT_BENCH_MAIN({{"BM_SpriteAnim40", "BM_SpriteFor40"}})
+VT_BENCH_MAIN({{"BM_SpriteAnim40", "BM_SpriteFor40"}, {"BM_LoadShippedCatalog", "BM_ParseShippedCatalogFiles"}})

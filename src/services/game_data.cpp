@@ -63,19 +63,21 @@ void GameData::load_catalog() {
 void GameData::_load_monsters() {
     auto doc = read_catalog_object(MONSTERS_FILE);
     if (!doc) return;
-    const Record& list = get_ref(*doc, "families");
-    if (!list.is_array()) {
+    auto list_at = doc->find("families");
+    if (list_at == doc->end() || !list_at->is_array()) {
         log_error("data file %s has no \"families\" list", MONSTERS_FILE);
         return;
     }
     static constexpr const char* COPIED[] = {"element", "race", "arch", "source"};
-    for (const Record& fam : list) {
+    // Families move out of the parsed document; only the forms are copied, for their own table.
+    for (Record& fam : *list_at) {
         std::string id = get_str(fam, "id");
         if (id.empty() || !fam.is_object()) {
             log_error("data file %s: a family without an id; skipped", MONSTERS_FILE);
             continue;
         }
-        Record stored = fam;
+        Record stored = std::move(fam);
+        const Record& fam_fields = stored;
         Record& fam_forms = stored["forms"];
         if (!fam_forms.is_array()) fam_forms = Record::array();
         for (Record& f : fam_forms) {
@@ -85,7 +87,7 @@ void GameData::_load_monsters() {
                 continue;
             }
             f["family"] = id;
-            for (const char* key : COPIED) f[key] = get_str(fam, key);
+            for (const char* key : COPIED) f[key] = get_str(fam_fields, key);
             forms[fid] = f;
         }
         families[id] = std::move(stored);
@@ -95,19 +97,19 @@ void GameData::_load_monsters() {
 void GameData::_load_quests() {
     auto doc = read_catalog_object(QUESTS_FILE);
     if (!doc) return;
-    const Record& list = get_ref(*doc, "quests");
-    if (!list.is_array()) {
+    auto list_at = doc->find("quests");
+    if (list_at == doc->end() || !list_at->is_array()) {
         log_error("data file %s has no \"quests\" list", QUESTS_FILE);
         return;
     }
-    for (const Record& q : list) {
+    for (Record& q : *list_at) {
         std::string id = get_str(q, "id");
         if (id.empty() || !q.is_object()) {
             log_error("data file %s: a quest without an id; skipped", QUESTS_FILE);
             continue;
         }
         quests[id] = q;
-        quest_list.push_back(q);
+        quest_list.push_back(std::move(q));
     }
 }
 
