@@ -1,8 +1,10 @@
 // Start-up to the first drawn frame, and the memory it takes: the real game run headless for one
 // frame ("--frames=1") on the home screen of an English player who has finished the tutorial, against
 // an empty SDL window started by this same program, both measured as child processes in one run. The
-// time is from the start of the process to its end after that frame; "peak_rss_mb" is the child's
-// peak resident memory (getrusage). Targets: the game within 150 ms and at most 64 MB.
+// time runs from the start of the child to the game's "first frame drawn" line (for the empty window,
+// to its exit); "exit_ms" is the time to the child's end, which adds the shut-down (the audio
+// thread's last buffer, the freed catalog). "peak_rss_mb" is the child's peak resident memory
+// (getrusage). Targets: the game's first frame within 150 ms and at most 64 MB.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -10,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -39,18 +42,30 @@ int empty_window() {
 }
 
 struct ChildRun {
-    double seconds = 0;
+    double seconds = 0;       // to the first frame line (the exit when there is none)
+    double exit_seconds = 0;  // to the child's end
     double peak_mb = 0;
     bool ok = false;
 };
 
+constexpr const char* FIRST_FRAME_LINE = "first frame drawn";
+
+// Runs the child with its output on a pipe read line by line, so the first frame is timed when its
+// line arrives; the output is not shown.
 ChildRun run_child(const std::vector<std::string>& args, const std::string& xdg_data) {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    int out[2];
+    ChildRun run;
+    if (pipe(out) != 0) return run;
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = fork();
     if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        dup2(out[1], STDERR_FILENO);
+        close(out[0]);
+        close(out[1]);
         setenv("XDG_DATA_HOME", xdg_data.c_str(), 1);
         setenv("LANG", "en_US.UTF-8", 1);
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -58,15 +73,36 @@ ChildRun run_child(const std::vector<std::string>& args, const std::string& xdg_
         execv(argv[0], argv.data());
         _exit(127);
     }
-    ChildRun out;
-    if (pid < 0) return out;
+    close(out[1]);
+    if (pid < 0) {
+        close(out[0]);
+        return run;
+    }
+    auto since_start = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    std::string pending;
+    char buf[4096];
+    bool seen = false;
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (seen) continue;
+        pending.append(buf, static_cast<size_t>(n));
+        if (pending.find(FIRST_FRAME_LINE) != std::string::npos) {
+            run.seconds = since_start();
+            seen = true;
+        }
+    }
+    close(out[0]);
     int status = 0;
     struct rusage usage {};
-    if (wait4(pid, &status, 0, &usage) != pid) return out;
-    out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    out.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-    out.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return out;
+    if (wait4(pid, &status, 0, &usage) != pid) return run;
+    run.exit_seconds = since_start();
+    if (!seen) run.seconds = run.exit_seconds;
+    run.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
 }
 
 // A per-user folder holding an English player past the tutorial, so the first screen is home.
@@ -82,7 +118,7 @@ std::string player_folder() {
 }
 
 void measure(benchmark::State& state, const std::vector<std::string>& args) {
-    double peak = 0;
+    double peak = 0, exit_total = 0;
     for (auto _ : state) {
         ChildRun r = run_child(args, player_folder());
         if (!r.ok) {
@@ -91,14 +127,16 @@ void measure(benchmark::State& state, const std::vector<std::string>& args) {
         }
         state.SetIterationTime(r.seconds);
         peak = std::max(peak, r.peak_mb);
+        exit_total += r.exit_seconds;
     }
     state.counters["peak_rss_mb"] = peak;
+    state.counters["exit_ms"] = 1000.0 * exit_total / static_cast<double>(state.iterations());
 }
 
 void BM_EmptySdlWindowStart(benchmark::State& state) {
     measure(state, {vt::executable_dir() + "/bench_startup", EMPTY_WINDOW_SWITCH});
 }
-BENCHMARK(BM_EmptySdlWindowStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_EmptySdlWindowStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_GameFirstFrameHeadless(benchmark::State& state) {
     const std::string game = vt::executable_dir() + "/../vantaro";
@@ -108,12 +146,12 @@ void BM_GameFirstFrameHeadless(benchmark::State& state) {
     }
     measure(state, {game, "--headless", "--frames=1"});
 }
-BENCHMARK(BM_GameFirstFrameHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GameFirstFrameHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], EMPTY_WINDOW_SWITCH) == 0) return empty_window();
-    return vt::bench::run_with_ratios(argc, argv, {{"BM_GameFirstFrameHeadless/iterations:5/manual_time", "BM_EmptySdlWindowStart/iterations:5/manual_time"}});
+    return vt::bench::run_with_ratios(argc, argv, {{"BM_GameFirstFrameHeadless/iterations:10/manual_time", "BM_EmptySdlWindowStart/iterations:10/manual_time"}});
 }

@@ -55,9 +55,13 @@ int main(int argc, char** argv) {
         router.process(tree.frame_real_dt());
         vt::Audio::get().poll();
     };
+    // One line when the first frame is out: the start-up benchmark times the game to it.
+    bool first_frame = true;
     loop.after_frame = [&] {
         window.draw(tree.root());
         window.present();
+        if (first_frame) vt::log_info("first frame drawn");
+        first_frame = false;
     };
     vt::add_singletons(tree.root());
     int status = 0;
