@@ -8,6 +8,7 @@
 #include "battle/battle.h"
 #include "battle/battle_hud.h"
 #include "battle/enemy.h"
+#include "engine/core/portable_math.h"
 #include "engine/core/strings.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/tween.h"
@@ -47,7 +48,7 @@ double Battle::_attack_value(BattleEnemy& e, std::string_view kind) const {
                    return u.position().distance_to(e.position()) < WAVE_RADIUS;
                });
     if (kind == "homing") return 1.8;
-    if (kind == "chain") return 0.45 * (1.0 - std::pow(0.85, n)) / 0.15;
+    if (kind == "chain") return 0.45 * (1.0 - portable_pow(0.85, static_cast<int>(units.size()))) / 0.15;
     if (kind == "repel") {
         double near = count([&](const BattleUnit& u) {
             return u.position().distance_to(e.position()) - e.radius - u.radius() < REPEL_REACH;

@@ -7,6 +7,7 @@
 #include "battle/battle_hud.h"
 #include "battle/battle_views.h"
 #include "battle/enemy.h"
+#include "engine/core/portable_math.h"
 #include "engine/core/strings.h"
 #include "services/fx.h"
 #include "services/game_data.h"
@@ -137,7 +138,7 @@ void Battle::_on_enemy_hit(const SimEvent& ev) {
         if (fx) fx->burst(ev.pos, Color::hex("#bfe8ff"), 10, 100.0);
     }
     if (_mines_held > 0) mult *= 1.0 + 0.5 * std::min(_mines_held, 4);
-    if (_warps > 0 && u->has("anti_warp")) mult *= std::pow(1.05, _warps);
+    if (_warps > 0 && u->has("anti_warp")) mult *= portable_pow(1.05, _warps);
     double roll = rng.randf("crit");
     bool crit = roll < CRIT_CHANCE || _force_crit;
     if (crit) mult *= _force_crit ? 3.0 : 2.0;

@@ -128,7 +128,7 @@ void BattleEnemy::setup(const Record& d) {
     weak_index = -1;
     for (int i = 0; i < nweak; ++i) {
         double a = i * 2.0 * PI / nweak - PI / 2.0 + 0.4;
-        weak_points.push_back(Vec2(std::cos(a), std::sin(a)) * radius);
+        weak_points.push_back(Vec2::from_angle(a) * radius);
     }
     if (nweak > 0) weak_index = rng ? static_cast<int>(rng->randi_mod(nweak, "weak_spawn")) : 0;
     bob = global_rng().randf_range(0.0, 2.0 * PI);
@@ -286,7 +286,7 @@ void BattleEnemy::_ready() {
 
 Vec2 BattleEnemy::_armor_badge() const {
     double ring_r = std::max(radius + 4, _lower + 1);
-    return Vec2(std::cos(-PI / 4), std::sin(-PI / 4)) * ring_r;
+    return Vec2::from_angle(-PI / 4) * ring_r;
 }
 
 void BattleEnemy::_refresh_labels() {

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "engine/core/portable_math.h"
+
 namespace vt {
 
 struct Vec2 {
@@ -46,14 +48,15 @@ struct Vec2 {
         return l > 0.0 ? Vec2{x / l, y / l} : Vec2{};
     }
     double angle() const { return std::atan2(y, x); }
+    // Turns and directions use the portable sine and cosine: battles replay them on co-op peers.
     Vec2 rotated(double a) const {
-        double c = std::cos(a), s = std::sin(a);
+        double c = portable_cos(a), s = portable_sin(a);
         return {x * c - y * s, x * s + y * c};
     }
     constexpr Vec2 lerp(Vec2 to, double t) const { return {x + (to.x - x) * t, y + (to.y - y) * t}; }
     // Reflects off a surface with the given unit normal.
     constexpr Vec2 bounce(Vec2 n) const { return *this - n * (2.0 * dot(n)); }
-    static Vec2 from_angle(double a) { return {std::cos(a), std::sin(a)}; }
+    static Vec2 from_angle(double a) { return {portable_cos(a), portable_sin(a)}; }
 };
 
 constexpr Vec2 operator*(double s, Vec2 v) { return v * s; }
