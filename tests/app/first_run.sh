@@ -20,6 +20,8 @@ out="$(env -u VANTARO_AUTOTEST XDG_DATA_HOME="$home" "$exe" --headless --fixed-f
 }
 echo "$out"
 fail() { echo "FAILED: $1"; exit 1; }
+# The start-up benchmark times the game to this line.
+grep -q 'first frame drawn' <<<"$out" || fail "no first frame line"
 case "$case_name" in
     fresh)
         grep -q 'start-up: opening "onboard"' <<<"$out" || fail "a fresh run did not open onboarding"
