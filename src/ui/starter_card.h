@@ -27,7 +27,9 @@ public:
     void _draw(Canvas& canvas) override;
 
 private:
-    void _text(Canvas& canvas, const std::string& s, double y, int px, Color color, bool small);
+    Vec2 _measure(const std::string& s, int px, bool small);
+    // Draws s centred across the card at y; the rectangle it covers, in the card's coordinates.
+    Rect2 _text(Canvas& canvas, const std::string& s, double y, int px, Color color, bool small);
     double _t = 0.0;
     TextLayout _layout;
 };
