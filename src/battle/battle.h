@@ -50,6 +50,7 @@ class BattleTrail;
 class BattleHand;
 class BattleFloor;
 class BattleLinks;
+class Label;
 struct InputEvent;
 
 class Battle : public Node2D {
@@ -247,7 +248,12 @@ public:
     // deals damage: variance, effect x, effect y, number x.
     void combo_hit(BattleUnit* src, BattleEnemy* e, double power, const std::string& element,
                    bool weak = false);
+    // The combo's name floating over the ally, stepped clear of the names still shown.
     void show_combo_name(BattleUnit* ally, const std::string& text, bool sub);
+    // The vertical shift that keeps text clear of every rectangle of shown: 0 when it is clear, else
+    // the nearest of -step, +step, -2 step, ... up to tries steps either way (upward first); 0 when
+    // none is clear.
+    static double clear_shift(const Rect2& text, const std::vector<Rect2>& shown, double step, int tries = 6);
     // Allies whose combo fired this shot.
     const std::vector<BattleUnit*>& triggered() const { return _triggered; }
     // Forgets them, as a new shot does, so each may fire again.
@@ -396,6 +402,7 @@ private:
     BattleHand* _hand = nullptr;
     BattleUnit* _mover = nullptr;
     std::vector<BattleUnit*> _triggered;
+    std::vector<NodeRef<Label>> _combo_names;  // floating while they live
     std::set<WallSide> _walls_touched;
     bool _anti_wall_done = false;
     std::vector<int> _boosted;  // body ids that gave their boost this shot

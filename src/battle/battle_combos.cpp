@@ -65,12 +65,32 @@ void Battle::combo_hit(BattleUnit* src, BattleEnemy* e, double power, const std:
     }
 }
 
+double Battle::clear_shift(const Rect2& text, const std::vector<Rect2>& shown, double step, int tries) {
+    auto clear_at = [&](double dy) {
+        Rect2 r(text.position + Vec2(0, dy), text.size);
+        return std::none_of(shown.begin(), shown.end(), [&](const Rect2& o) { return r.intersection(o).has_area(); });
+    };
+    if (clear_at(0)) return 0.0;
+    for (int i = 1; i <= tries; ++i) {
+        if (clear_at(-step * i)) return -step * i;
+        if (clear_at(step * i)) return step * i;
+    }
+    return 0.0;
+}
+
 void Battle::show_combo_name(BattleUnit* ally, const std::string& text, bool sub) {
-    if (!ally) return;
-    if (Fx* fx = singleton<Fx>())
-        // 14 px apart: the taller Chinese and Korean glyphs of the two names do not touch.
-        fx->float_text(ally->position() + Vec2(0, sub ? -44 : -30), text,
-                       GameData::element_color(ally->element).lightened(0.35));
+    Fx* fx = singleton<Fx>();
+    if (!ally || !fx) return;
+    // 14 px apart: the taller Chinese and Korean glyphs of the two names do not touch.
+    Vec2 at = ally->position() + Vec2(0, sub ? -44 : -30);
+    // Allies close together would write their names over each other: step clear of those shown.
+    std::erase_if(_combo_names, [](const NodeRef<Label>& r) { return !r || r->is_queued_for_deletion(); });
+    std::vector<Rect2> shown;
+    for (const auto& r : _combo_names) shown.push_back(Fx::shown_text_rect(r.get()));
+    Rect2 want = fx->float_text_rect(at, text);
+    at.y += clear_shift(want, shown, std::max(want.size.y, 8.0) + 2.0);
+    if (Label* l = fx->float_text(at, text, GameData::element_color(ally->element).lightened(0.35)))
+        _combo_names.emplace_back(l);
 }
 
 }  // namespace vt

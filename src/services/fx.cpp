@@ -601,7 +601,7 @@ void Fx::projectile(Vec2 a, Vec2 b, Color color, double duration, Callback on_hi
     w->make_child<Dot>(a, b, color, duration, size)->on_hit = std::move(on_hit);
 }
 
-Label* Fx::_text_label(Node* w, std::string text, bool big, Color color, Vec2 size, int z) {
+std::unique_ptr<Label> Fx::_make_text_label(std::string text, bool big, Color color, Vec2 size, int z) {
     auto* theme = singleton<UiTheme>();
     auto label = theme ? theme->label(std::move(text), big ? 16 : 8, color, true) : std::make_unique<Label>(std::move(text));
     if (!theme) {
@@ -616,18 +616,41 @@ Label* Fx::_text_label(Node* w, std::string text, bool big, Color color, Vec2 si
     label->set_process_mode(ProcessMode::Always);
     label->set_size(size);
     label->set_z_index(z);
-    return w->add_child(std::move(label));
+    return label;
 }
 
-void Fx::float_text(Vec2 pos, std::string text, Color color, bool big, double rise, double duration) {
+Label* Fx::_text_label(Node* w, std::string text, bool big, Color color, Vec2 size, int z) {
+    return w->add_child(_make_text_label(std::move(text), big, color, size, z));
+}
+
+Rect2 Fx::_float_box(Vec2 pos, double text_w) {
+    double width = std::min(FRAME_WIDTH, std::ceil(text_w) + 2 * TEXT_MARGIN);
+    return Rect2(std::clamp(pos.x - width / 2, 0.0, FRAME_WIDTH - width), pos.y - 10, width, 20);
+}
+
+Rect2 Fx::shown_text_rect(Label* label) {
+    if (!label) return Rect2();
+    Vec2 t = label->text_size(), box = label->size(), at = label->position();
+    return Rect2(at.x + std::floor((box.x - t.x) * 0.5), at.y + std::floor((box.y - t.y) * 0.5), t.x, t.y);
+}
+
+Rect2 Fx::float_text_rect(Vec2 pos, const std::string& text, bool big) const {
+    std::unique_ptr<Label> probe = _make_text_label(text, big, Color(), Vec2(160, 20), 20);
+    Rect2 box = _float_box(pos, probe->text_size().x);
+    probe->set_size(box.size);
+    probe->set_position(box.position);
+    return shown_text_rect(probe.get());
+}
+
+Label* Fx::float_text(Vec2 pos, std::string text, Color color, bool big, double rise, double duration) {
     Node* w = world();
-    if (!w) return;
+    if (!w) return nullptr;
     Label* t = _text_label(w, std::move(text), big, color, Vec2(160, 20), 20);
     // The box is as wide as its text and stays on the frame: a text near a side stays over its
     // source instead of drifting onto its neighbours, and a long one ("LEGENDARY!!!") is never cut.
-    double width = std::min(FRAME_WIDTH, std::ceil(t->text_size().x) + 2 * TEXT_MARGIN);
-    t->set_size(Vec2(width, 20));
-    Vec2 start(std::clamp(pos.x - width / 2, 0.0, FRAME_WIDTH - width), pos.y - 10);
+    Rect2 box = _float_box(pos, t->text_size().x);
+    t->set_size(box.size);
+    Vec2 start = box.position;
     t->set_position(start);
     NodeRef<Label> ref(t);
     auto tw = t->create_tween();
@@ -640,6 +663,7 @@ void Fx::float_text(Vec2 pos, std::string text, Color color, bool big, double ri
     tw->tween_callback([ref] {
         if (ref) ref->queue_free();
     });
+    return t;
 }
 
 void Fx::damage_number(Vec2 pos, int64_t amount, bool crit, Color color, bool tick) {

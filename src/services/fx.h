@@ -21,6 +21,7 @@
 #include "engine/core/color.h"
 #include "engine/core/vec2.h"
 #include "engine/render/node2d.h"
+#include "engine/render/rect2.h"
 #include "engine/render/texture.h"
 #include "engine/scene/node.h"
 #include "engine/scene/node_ref.h"
@@ -98,8 +99,13 @@ public:
     void missile(Vec2 a, Node2D* target, Color color, double duration = 0.5, Callback on_hit = nullptr,
                  double size = 3.0);
     void projectile(Vec2 a, Vec2 b, Color color, double duration = 0.25, Callback on_hit = nullptr, double size = 3.0);
-    void float_text(Vec2 pos, std::string text, Color color = Color(), bool big = false, double rise = 24.0,
-                    double duration = 0.8);
+    // A text that rises from pos and fades; returns its label (nullptr without a world).
+    Label* float_text(Vec2 pos, std::string text, Color color = Color(), bool big = false, double rise = 24.0,
+                      double duration = 0.8);
+    // Where float_text at pos would show the text itself when it starts, in the world's coordinates.
+    Rect2 float_text_rect(Vec2 pos, const std::string& text, bool big = false) const;
+    // Where a floating label shows its text now.
+    static Rect2 shown_text_rect(Label* label);
     void damage_number(Vec2 pos, int64_t amount, bool crit = false, Color color = DAMAGE, bool tick = false);
     void flash(Color color = Color(), double strength = 0.6, double duration = 0.25);
     void shake(double amount = 4.0);
@@ -124,6 +130,9 @@ private:
     Label* _text_label(Node* world, std::string text, bool big, Color color, Vec2 size, int z);
     // The top for a damage number's box at start that keeps its text clear of the numbers showing.
     double _above_other_numbers(Label& t, Vec2 start);
+    static std::unique_ptr<Label> _make_text_label(std::string text, bool big, Color color, Vec2 size, int z);
+    // float_text's box for a text text_w wide at pos.
+    static Rect2 _float_box(Vec2 pos, double text_w);
     void _launch_missile(Vec2 a, Vec2 target, NodeRef<Node2D> homing, Color color, double duration, Callback on_hit,
                          double size);
 

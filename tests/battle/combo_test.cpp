@@ -10,6 +10,9 @@
 
 #include "battle/battle_world.h"
 #include "battle/combos.h"
+#include "engine/ui/label.h"
+#include "services/singleton.h"
+#include "services/fx.h"
 
 namespace vt::testing {
 namespace {
@@ -246,6 +249,48 @@ TEST_F(ComboTest, SubComboFiresAfterTheComboWithItsNameHigher) {
     battle->trigger_combo(ally());
     EXPECT_EQ(battle->hits, 1 + 3);
 }
+
+// The floating names of allies that fire together stay apart, each rectangle of text clear of the rest.
+TEST_F(ComboTest, NamesOfAlliesCloseTogetherDoNotOverlap) {
+    field();
+    for (int i = 1; i <= 3; ++i) battle->units[i]->set_position(Vec2(170 + 12 * i, 420));
+    for (int i = 1; i <= 3; ++i) battle->show_combo_name(battle->units[i], "ENERGY CIRCLE", false);
+    battle->show_combo_name(battle->units[2], "LOCK-ON WAVE", true);
+    std::vector<Rect2> names;
+    Node* world = singleton<Fx>()->world();
+    ASSERT_NE(world, nullptr);
+    for (const auto& c : world->children())
+        if (auto* l = dynamic_cast<Label*>(c.get()); l && (l->text() == "ENERGY CIRCLE" || l->text() == "LOCK-ON WAVE"))
+            names.push_back(Fx::shown_text_rect(l));
+    ASSERT_EQ(names.size(), 4u);
+    for (size_t i = 0; i < names.size(); ++i)
+        for (size_t j = i + 1; j < names.size(); ++j) EXPECT_FALSE(names[i].intersection(names[j]).has_area()) << i << " " << j;
+}
+
+struct ShiftCase {
+    const char* name;
+    std::vector<Rect2> shown;
+    double want;
+};
+void PrintTo(const ShiftCase& c, std::ostream* os) { *os << c.name; }
+
+class ClearShift : public ::testing::TestWithParam<ShiftCase> {};
+
+TEST_P(ClearShift, StepsToTheNearestClearRow) {
+    const Rect2 text(100, 100, 80, 10);
+    EXPECT_EQ(Battle::clear_shift(text, GetParam().shown, 12, 3), GetParam().want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ClearShift,
+    ::testing::Values(ShiftCase{"NothingShownStays", {}, 0},
+                      ShiftCase{"TouchingEdgesStay", {Rect2(180, 100, 40, 10), Rect2(100, 110, 80, 10)}, 0},
+                      ShiftCase{"AnOverlapStepsUp", {Rect2(150, 103, 80, 10)}, -12},
+                      ShiftCase{"UpTakenStepsDown", {Rect2(100, 100, 80, 10), Rect2(100, 88, 80, 10)}, 12},
+                      ShiftCase{"TwoTakenStepsUpTwice",
+                                {Rect2(100, 100, 80, 10), Rect2(100, 88, 80, 10), Rect2(100, 112, 80, 10)}, -24},
+                      ShiftCase{"NoRowClearStays", {Rect2(0, 0, 400, 400)}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vt::testing
