@@ -168,9 +168,8 @@ void BoxScreen::build() {
         b->set_expand_icon(true);
         b->set_tooltip_text(capitalize(el));
     }
-    Label* count = add_label(this, "", Rect2(288, TOOLS_Y + 6, 64, 14), 8, UiTheme::TEXT, true);
+    Label* count = add_text(this, "", Rect2(288, TOOLS_Y + 6, 64, 14), 8, UiTheme::TEXT, true);
     count->set_name("Count");
-    count->set_auto_translate(false);
     count->set_horizontal_alignment(HAlign::Right);
     _count = NodeRef<Label>(count);
 
@@ -250,20 +249,18 @@ void BoxScreen::_refresh() {
                            static_cast<int>(get_int(save->data, "box_limit"))));
 }
 
-void BoxScreen::_chip(Control* parent, const std::string& icon_name, int64_t value, int64_t gain, double x) {
+void BoxScreen::_chip(Control* parent, const std::string& icon_name, int64_t value, int64_t gain, double x, double w) {
     auto* chip = parent->make_child<Panel>("Chip_" + icon_name);
     chip->add_theme_stylebox_override("panel", UiTheme::box(UiTheme::PANEL, UiTheme::INK, 2, 0, 2));
-    chip->set_rect(Rect2(x, 0, 108, 22));
+    chip->set_rect(Rect2(x, 0, w, 22));
     chip->set_mouse_filter(MouseFilter::Ignore);
     add_icon(chip, icon(icon_name), Rect2(4, 3, 16, 16));
-    Label* v = add_label(chip, _grouped(value), Rect2(24, 0, 80, 22), 16, UiTheme::TEXT, false);
+    Label* v = add_text(chip, _grouped(value), Rect2(24, 0, w - 28, 22), 16, UiTheme::TEXT, false);
     v->set_name("Value");
-    v->set_auto_translate(false);
     v->set_vertical_alignment(VAlign::Center);
     if (gain > 0) {
-        Label* g = add_label(chip, "+" + _short(gain), Rect2(24, 0, 80, 22), 8, UiTheme::GOOD, true);
+        Label* g = add_text(chip, "+" + _short(gain), Rect2(24, 0, w - 28, 22), 8, UiTheme::GOOD, true);
         g->set_name("Gain");
-        g->set_auto_translate(false);
         g->set_horizontal_alignment(HAlign::Right);
         g->set_vertical_alignment(VAlign::Center);
     }
@@ -284,9 +281,10 @@ void BoxScreen::_refresh_team() {
     }
     Record stats = gd->team_stats(party);
     int64_t hp = get_int(stats, "hp"), atk = get_int(stats, "atk");
-    _chip(team, "heart", hp, hp - get_int(stats, "base_hp"), 0);
-    _chip(team, "sword", atk, atk - get_int(stats, "base_atk"), 114);
-    _chip(team, "stamina", static_cast<int64_t>(get_real(stats, "spd")), 0, 228);
+    // The HP and attack chips hold a six-digit total and its gain side by side; the speed needs less.
+    _chip(team, "heart", hp, hp - get_int(stats, "base_hp"), 0, WIDE_CHIP);
+    _chip(team, "sword", atk, atk - get_int(stats, "base_atk"), WIDE_CHIP + 6, WIDE_CHIP);
+    _chip(team, "stamina", static_cast<int64_t>(get_real(stats, "spd")), 0, 2 * (WIDE_CHIP + 6), 336 - 2 * (WIDE_CHIP + 6));
 
     const Record& lead = get_ref(stats, "lead");
     add_label(team, "LEADER", Rect2(0, 30, 56, 12), 8, UiTheme::GOLD, true);
@@ -301,9 +299,8 @@ void BoxScreen::_refresh_team() {
             auto [scope, text] = leader_line(line);
             if (text.empty()) continue;
             add_icon(team, icon(scope == "all" ? "star" : "el_" + scope), Rect2(x, 48, 12, 12));
-            Label* t = add_label(team, text, Rect2(x + 14, 48, 68, 12), 8, UiTheme::GOOD, true);
+            Label* t = add_text(team, text, Rect2(x + 14, 48, 68, 12), 8, UiTheme::GOOD, true);
             t->set_name("LeadLine");
-            t->set_auto_translate(false);
             x += 82;
         }
     }
@@ -315,9 +312,8 @@ void BoxScreen::_refresh_team() {
         int64_t n = get_int(elements, el);
         if (n <= 0) continue;
         x -= 24;
-        Label* c = add_label(team, format("x%d", static_cast<int>(n)), Rect2(x + 12, 30, 14, 12), 8, UiTheme::TEXT, true);
+        Label* c = add_text(team, format("x%d", static_cast<int>(n)), Rect2(x + 12, 30, 14, 12), 8, UiTheme::TEXT, true);
         c->set_name("Count_" + el);
-        c->set_auto_translate(false);
         add_icon(team, icon("el_" + el), Rect2(x, 28, 12, 12));
         x -= 4;
     }

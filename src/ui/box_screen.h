@@ -27,6 +27,7 @@ public:
     static constexpr double CARD_H = 74.0;
     static constexpr double GAP = 4.0;
     static constexpr double SLOT = 78.0;
+    static constexpr double WIDE_CHIP = 132.0;
 
     BoxScreen() : Screen("BoxScreen") {}
 
@@ -66,7 +67,7 @@ public:
 
 private:
     Button* _filter_button(const std::string& element, const std::string& text, Color color, Rect2 rect);
-    void _chip(Control* parent, const std::string& icon_name, int64_t value, int64_t gain, double x);
+    void _chip(Control* parent, const std::string& icon_name, int64_t value, int64_t gain, double x, double w);
 
     std::array<NodeRef<MonCard>, 4> _party_cards;
     std::array<NodeRef<Button>, 3> _deck_tabs;

@@ -43,8 +43,7 @@ std::pair<std::string, std::string> MonsterScreen::split_title(const std::string
 
 Label* MonsterScreen::_shown(Control* parent, const std::string& text, Rect2 rect, int size, Color color, bool small,
                              bool wrap) {
-    Label* l = add_label(parent, "", rect, size, color, small, wrap);
-    l->set_auto_translate(false);
+    Label* l = add_text(parent, "", rect, size, color, small, wrap);
     l->set_text(text);
     return l;
 }
@@ -390,9 +389,8 @@ void MonsterScreen::_info(const Record& m) {
     std::string sell = locked    ? tr("Locked: can't sell")
                        : in_deck ? tr("In a party: can't sell")
                                  : format(tr("Sell for %d gold"), static_cast<int>(progress ? progress->sell_value(m) : 0));
-    Button* b = button(sell, UiTheme::PANEL, 16, _body.get());
+    Button* b = plain_button(sell, UiTheme::PANEL, 16, _body.get());
     b->set_name("Sell");
-    b->set_auto_translate(false);
     b->add_theme_color_override("font_color", UiTheme::BAD);
     b->add_theme_color_override("font_disabled_color", UiTheme::MUTED);
     b->set_disabled(locked || in_deck);

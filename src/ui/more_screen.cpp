@@ -142,16 +142,14 @@ Button* MoreScreen::_row(Control* v, const std::string& title, const std::string
     auto* row = v->make_child<Panel>("Row");
     row->add_theme_stylebox_override("panel", UiTheme::box(UiTheme::PANEL, UiTheme::INK, 2, 0, 0));
     row->set_mouse_filter(MouseFilter::Pass);
-    Label* t = add_label(row, title, Rect2(ROW_PAD, ROW_PAD, TEXT_W, 18), 16, UiTheme::TEXT, false, true);
+    Label* t = add_text(row, title, Rect2(ROW_PAD, ROW_PAD, TEXT_W, 18), 16, UiTheme::TEXT, false, true);
     t->set_name("Title");
-    t->set_auto_translate(false);
     double th = std::max(18.0, t->text_size().y);
     t->set_size(Vec2(TEXT_W, th));
     double y = ROW_PAD + th;
     if (!sub.empty()) {
-        Label* s = add_label(row, sub, Rect2(ROW_PAD, y + 2, TEXT_W, 12), 8, UiTheme::MUTED, true, true);
+        Label* s = add_text(row, sub, Rect2(ROW_PAD, y + 2, TEXT_W, 12), 8, UiTheme::MUTED, true, true);
         s->set_name("Sub");
-        s->set_auto_translate(false);
         double sh = std::max(12.0, s->text_size().y);
         s->set_size(Vec2(TEXT_W, sh));
         y += 2 + sh;
@@ -160,17 +158,15 @@ Button* MoreScreen::_row(Control* v, const std::string& title, const std::string
     h = std::max(h, BTN_H + 2 * ROW_PAD);
     row->set_custom_minimum_size(Vec2(ROW_W, h));
     row->set_size(Vec2(ROW_W, h));
-    Button* b = button(btn_text, btn_color, 16, row);
+    Button* b = plain_button(btn_text, btn_color, 16, row);
     b->set_name("Action");
-    b->set_auto_translate(false);
     b->set_clip_text(true);
     b->set_rect(Rect2(ROW_W - ROW_PAD - BTN_W, std::floor((h - BTN_H) / 2), BTN_W, BTN_H));
     return b;
 }
 
 Label* MoreScreen::_line(Control* v, const std::string& text, int size, Color color) {
-    Label* l = add_label(v, text, Rect2(0, 0, ROW_W, 14), size, color, size <= 8, true);
-    l->set_auto_translate(false);
+    Label* l = add_text(v, text, Rect2(0, 0, ROW_W, 14), size, color, size <= 8, true);
     return l;
 }
 

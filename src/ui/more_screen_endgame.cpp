@@ -88,9 +88,8 @@ void MoreScreen::_sigils() {
             bool equipped = list_has(on, id);
             std::string text = format("%s%s (%d)", equipped ? "* " : "", tr(get_str(it.value(), "name", id)),
                                       static_cast<int>(need));
-            Button* b = button(text, equipped ? color.darkened(0.3) : UiTheme::PANEL_HI, 8, grid);
+            Button* b = plain_button(text, equipped ? color.darkened(0.3) : UiTheme::PANEL_HI, 8, grid);
             b->set_name("Sigil_" + el + "_" + id);
-            b->set_auto_translate(false);
             if (auto* theme = singleton<UiTheme>()) b->add_theme_font_override("font", theme->font_small());
             b->set_clip_text(true);
             b->set_tooltip_text(tr(get_str(it.value(), "desc")));

@@ -189,15 +189,13 @@ void MoreScreen::_dex_family(Control* v, const Record& fam, const Record& seen) 
     row->set_mouse_filter(MouseFilter::Pass);
     row->set_custom_minimum_size(Vec2(ROW_W, h));
     bool known = seen_n > 0;
-    Label* name = add_label(row, known ? tr(get_str(first, "name")) : tr(dex_hint(fam)),
+    Label* name = add_text(row, known ? tr(get_str(first, "name")) : tr(dex_hint(fam)),
                             Rect2(ROW_PAD, ROW_PAD, NAME_W - 4, 18), 16, known ? UiTheme::TEXT : UiTheme::MUTED);
     name->set_name("Name");
-    name->set_auto_translate(false);
     name->set_clip_text(true);
-    Label* count = add_label(row, stars(get_int(first, "rarity", 1)) + "  " + format("%d/%d", seen_n, static_cast<int>(forms.size())),
+    Label* count = add_text(row, stars(get_int(first, "rarity", 1)) + "  " + format("%d/%d", seen_n, static_cast<int>(forms.size())),
                              Rect2(ROW_PAD, ROW_PAD + 20, NAME_W - 4, 14), 8, UiTheme::GOLD, true);
     count->set_name("Count");
-    count->set_auto_translate(false);
     for (size_t i = 0; i < forms.size(); ++i) {
         std::string id = get_str(forms[i], "id");
         bool is_seen = has_key(seen, id);
@@ -255,9 +253,8 @@ void MoreScreen::_profile() {
         line->set_mouse_filter(MouseFilter::Ignore);
         line->set_custom_minimum_size(Vec2(ROW_W, 22));
         add_label(line, label, Rect2(0, 0, LABEL_W, 22), 16, UiTheme::MUTED)->set_clip_text(true);
-        Label* val = add_label(line, value, Rect2(LABEL_W, 0, ROW_W - LABEL_W, 22), 16, UiTheme::TEXT);
+        Label* val = add_text(line, value, Rect2(LABEL_W, 0, ROW_W - LABEL_W, 22), 16, UiTheme::TEXT);
         val->set_name("Value");
-        val->set_auto_translate(false);
         val->set_clip_text(true);
     }
 }

@@ -82,14 +82,12 @@ void SettingsScreen::build() {
     line->set_mouse_filter(MouseFilter::Ignore);
     line->set_size(Vec2(LIST_W, 2));
     _list->add(line, 2);
-    Label* version = add_label(box, format(tr("Vantaro v%s"), HomeScreen::own_version()), Rect2(4, 0, LIST_W - 8, 20),
+    Label* version = add_text(box, format(tr("Vantaro v%s"), HomeScreen::own_version()), Rect2(4, 0, LIST_W - 8, 20),
                                16, UiTheme::MUTED);
     version->set_name("Version");
-    version->set_auto_translate(false);
     _list->add(version, 20);
-    Label* updates = add_label(box, tr("Updates: ") + site_host(), Rect2(4, 0, LIST_W - 8, 20), 16, UiTheme::MUTED);
+    Label* updates = add_text(box, tr("Updates: ") + site_host(), Rect2(4, 0, LIST_W - 8, 20), 16, UiTheme::MUTED);
     updates->set_name("Updates");
-    updates->set_auto_translate(false);
     _list->add(updates, 20);
 
     _account_rows();
@@ -111,9 +109,9 @@ void SettingsScreen::_language_row() {
     double x = 0;
     for (const auto& info : Lang::LANGS) {
         const std::string code = info.code;
-        Button* b = button(info.name, code == current ? UiTheme::ACCENT : UiTheme::PANEL_HI, 16, row);
+        // Each language under its own name.
+        Button* b = plain_button(info.name, code == current ? UiTheme::ACCENT : UiTheme::PANEL_HI, 16, row);
         b->set_name("Lang_" + code);
-        b->set_auto_translate(false);  // each language under its own name
         b->set_rect(Rect2(x, 0, w, 40));
         b->pressed.connect(this, [this, code] {
             Lang* l = singleton<Lang>();
@@ -138,8 +136,7 @@ HSlider* SettingsScreen::_slider(const std::string& text, const std::string& key
     auto* row = _list->entries()->make_child<Panel>("Slider_" + key);
     row->set_mouse_filter(MouseFilter::Pass);
     add_label(row, text, Rect2(10, 6, 240, 20), 16);
-    Label* pct = add_label(row, format("%d%%", start), Rect2(LIST_W - 80, 6, 70, 20), 16, UiTheme::MUTED);
-    pct->set_auto_translate(false);
+    Label* pct = add_text(row, format("%d%%", start), Rect2(LIST_W - 80, 6, 70, 20), 16, UiTheme::MUTED);
     pct->set_horizontal_alignment(HAlign::Right);
     auto* s = row->make_child<HSlider>("Slider");
     s->set_min(0);
@@ -190,9 +187,8 @@ CheckButton* SettingsScreen::_toggle(const std::string& text, const std::string&
 void SettingsScreen::_account_rows() {
     Control* box = _list->entries();
     _list->add(add_label(box, "CLOUD & ACCOUNT", Rect2(4, 0, LIST_W - 8, 14), 8, UiTheme::GOLD, true), 14);
-    Label* status = add_label(box, _cloud_status(), Rect2(4, 0, LIST_W - 8, 14), 8, UiTheme::MUTED, true, true);
+    Label* status = add_text(box, _cloud_status(), Rect2(4, 0, LIST_W - 8, 14), 8, UiTheme::MUTED, true, true);
     status->set_name("CloudStatus");
-    status->set_auto_translate(false);
     _status = NodeRef<Label>(status);
     // Room for two lines: the status is rewritten after a backup and may grow.
     _list->add(status, std::max(28.0, status->text_size().y));

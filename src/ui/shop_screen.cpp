@@ -56,19 +56,16 @@ Button* ShopScreen::_offer(const std::string& key, const std::string& title, con
     row->add_theme_stylebox_override("panel", UiTheme::box(UiTheme::PANEL, UiTheme::INK, 2, 3, 8));
     row->set_mouse_filter(MouseFilter::Pass);
     const double text_w = LIST_W - PRICE_W - 30;
-    Label* head = add_label(row, title, Rect2(10, 8, text_w, 20), 16, UiTheme::TEXT);
+    Label* head = add_text(row, title, Rect2(10, 8, text_w, 20), 16, UiTheme::TEXT);
     head->set_name("Title");
-    head->set_auto_translate(false);
     head->set_clip_text(true);
-    Label* sub = add_label(row, subtitle, Rect2(10, 30, text_w, 12), 8, UiTheme::MUTED, true, true);
+    Label* sub = add_text(row, subtitle, Rect2(10, 30, text_w, 12), 8, UiTheme::MUTED, true, true);
     sub->set_name("Sub");
-    sub->set_auto_translate(false);
     const double sub_h = subtitle.empty() ? 0.0 : std::max(12.0, sub->text_size().y);
     sub->set_size(Vec2(text_w, std::max(12.0, sub_h)));
     const double h = std::max(PRICE_H + 16, 30 + sub_h + 10);
-    Button* b = button(price, color, 16, row);
+    Button* b = plain_button(price, color, 16, row);
     b->set_name("Price");
-    b->set_auto_translate(false);
     b->set_clip_text(true);
     b->set_rect(Rect2(LIST_W - PRICE_W - 8, (h - PRICE_H) * 0.5, PRICE_W, PRICE_H));
     b->set_disabled(!enabled);
@@ -222,10 +219,9 @@ void ShopScreen::_inventory() {
         line->set_mouse_filter(MouseFilter::Pass);
         line->set_size(Vec2(LIST_W, 22));
         add_icon(line, icon(icon_name), Rect2(4, 1, 20, 20));
-        Label* l = add_label(line, format(" %s x%d", tr(get_str(item, "name", id)), static_cast<int>(n)),
+        Label* l = add_text(line, format(" %s x%d", tr(get_str(item, "name", id)), static_cast<int>(n)),
                              Rect2(26, 1, LIST_W - 30, 20), 16);
         l->set_name("Text");
-        l->set_auto_translate(false);
         l->set_clip_text(true);
         _list->add(line, 22);
     }

@@ -143,9 +143,8 @@ void SummonScreen::build() {
     if (auto* fx = singleton<Fx>()) fx->attach(layer);
 
     double py = MACHINE_Y + shift + 182;  // under the capsule's floor
-    Label* fp = add_label(this, "", Rect2(0, py, 360, 14), 8, FRIEND_LINE, true);
+    Label* fp = add_text(this, "", Rect2(0, py, 360, 14), 8, FRIEND_LINE, true);
     fp->set_name("FriendPoints");
-    fp->set_auto_translate(false);
     fp->set_horizontal_alignment(HAlign::Center);
     _fp = NodeRef<Label>(fp);
     _single = NodeRef<Button>(_pull_button("Single", UiTheme::GEM.darkened(0.35), Rect2(16, py + 20, 160, 48), 1, false));
@@ -166,9 +165,8 @@ void SummonScreen::build() {
 }
 
 Button* SummonScreen::_pull_button(const std::string& name, Color color, Rect2 rect, int n, bool ticket) {
-    Button* b = button("", color);
+    Button* b = plain_button("", color);  // its text is built translated
     b->set_name(name);
-    b->set_auto_translate(false);  // its text is built translated
     b->set_rect(rect);
     b->pressed.connect(this, [this, n, ticket] { spawn(_pull(n, ticket)); });
     return b;
