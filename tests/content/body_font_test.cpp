@@ -1,9 +1,12 @@
-// The packaged body font, as the asset generator mends it: its "5" no longer reads as an "S" at the
-// sizes the screens use, and every other glyph draws as the chosen font draws it.
+// The packaged body font, as the asset generator mends it: its "5" no longer reads as an "S" nor its
+// "2", "3" and "9" as an "8" at the sizes the screens use, and every other glyph draws as the chosen
+// font draws it.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL_ttf.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -72,9 +75,30 @@ TEST_P(BodyFont, FiveHasAFlatTopOverItsLeftStemUnlikeS) {
     EXPECT_NE(s_side.find('#', s_side.size() / 2), std::string::npos);
 }
 
+// Where an "8" is closed on the left, these digits stay open: their leftmost column of ink is empty
+// over the stretch of rows (from the top, as parts of the height) that tells them from an 8.
+TEST_P(BodyFont, TwoThreeAndNineAreOpenOnTheLeftWhereAnEightIsClosed) {
+    struct Case {
+        char digit;
+        double from, to;
+    } cases[] = {{'2', 0.3, 0.7}, {'3', 0.2, 0.45}, {'9', 0.55, 0.8}};
+    auto left_open = [](const std::vector<std::string>& rows, double from, double to) {
+        size_t left = std::string::npos;
+        for (const auto& r : rows) left = std::min(left, r.find('#'));
+        const size_t h = rows.size();
+        for (size_t i = static_cast<size_t>(std::ceil(from * h)); i < static_cast<size_t>(to * h); ++i)
+            if (rows[i][left] == '#') return false;
+        return true;
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(left_open(draw(mended, c.digit), c.from, c.to)) << c.digit;
+        EXPECT_FALSE(left_open(draw(mended, '8'), c.from, c.to)) << c.digit;
+    }
+}
+
 TEST_P(BodyFont, EveryOtherGlyphDrawsAsTheChosenFont) {
     for (char c : std::string("0123456789SABCabc%$+-.,:/")) {
-        if (c == '5') continue;
+        if (c == '2' || c == '3' || c == '5' || c == '9') continue;
         EXPECT_EQ(draw(mended, c), draw(chosen, c)) << c;
     }
 }

@@ -123,18 +123,34 @@ std::string glyph_bytes(const FontMend::Outline& outline) {
 
 }  // namespace
 
-FontMend::Outline FontMend::five() {
-    // Columns and rows of the grid the font draws its digits on (the "S" and the old "5" use it).
+FontMend::Outline FontMend::digit(char c) {
+    // Columns and rows of the grid the font draws its digits on (its "S" and "0" use it).
     const int X[] = {60, 161, 246, 339, 423, 525};
     const int Y[] = {-12, 78, 169, 260, 350, 440, 540, 631};
-    return {
-        // The top bar, the left stem and the middle bar.
-        {{X[0], Y[7]}, {X[5], Y[7]}, {X[5], Y[6]}, {X[1], Y[6]}, {X[1], Y[5]}, {X[4], Y[5]}, {X[4], Y[4]}, {X[0], Y[4]}},
-        // The bowl: its right side, the lower left corner and the bottom bar, meeting at corners.
-        {{X[4], Y[4]}, {X[5], Y[4]}, {X[5], Y[1]}, {X[4], Y[1]}},
-        {{X[0], Y[2]}, {X[1], Y[2]}, {X[1], Y[1]}, {X[0], Y[1]}},
-        {{X[1], Y[1]}, {X[4], Y[1]}, {X[4], Y[0]}, {X[1], Y[0]}},
+    // A cell block from column c0 to c1 and row r0 to r1 (edges, row 0 at the bottom), clockwise.
+    auto block = [&](int c0, int r0, int c1, int r1) {
+        return std::vector<Point>{{X[c0], Y[r1]}, {X[c1], Y[r1]}, {X[c1], Y[r0]}, {X[c0], Y[r0]}};
     };
+    switch (c) {
+        case '2':  // rounded top, then a staircase down to the left and a flat foot
+            return {block(1, 6, 4, 7), block(0, 5, 1, 6), block(4, 4, 5, 6), block(3, 3, 4, 4),
+                    block(2, 2, 3, 3),  block(1, 1, 2, 2), block(0, 0, 5, 1)};
+        case '3':  // flat top, right side, a middle bar that leaves the left open, a hook at the foot
+            return {{{X[0], Y[7]}, {X[5], Y[7]}, {X[5], Y[1]}, {X[4], Y[1]}, {X[4], Y[4]}, {X[1], Y[4]},
+                     {X[1], Y[5]}, {X[4], Y[5]}, {X[4], Y[6]}, {X[0], Y[6]}},
+                    block(0, 1, 1, 2), block(1, 0, 4, 1)};
+        case '5':  // flat top over the left stem, the middle bar, the bowl
+            return {{{X[0], Y[7]}, {X[5], Y[7]}, {X[5], Y[6]}, {X[1], Y[6]}, {X[1], Y[5]}, {X[4], Y[5]},
+                     {X[4], Y[4]}, {X[0], Y[4]}},
+                    block(4, 1, 5, 4), block(0, 1, 1, 2), block(1, 0, 4, 1)};
+        case '9':  // round head, the right side down, a flat foot and nothing on the lower left
+            return {block(1, 6, 4, 7), block(0, 4, 1, 6),
+                    {{X[4], Y[6]}, {X[5], Y[6]}, {X[5], Y[1]}, {X[4], Y[1]}, {X[4], Y[3]}, {X[1], Y[3]},
+                     {X[1], Y[4]}, {X[4], Y[4]}},
+                    block(0, 0, 4, 1)};
+        default:
+            return {};
+    }
 }
 
 std::optional<std::string> FontMend::replace_glyph(const std::string& ttf, unsigned cp, const Outline& outline,
@@ -208,7 +224,10 @@ std::optional<std::string> FontMend::replace_glyph(const std::string& ttf, unsig
 }
 
 std::optional<std::string> FontMend::mend(const std::string& ttf, std::string& why) {
-    return replace_glyph(ttf, '5', five(), why);
+    std::optional<std::string> out = ttf;
+    for (char c : {'2', '3', '5', '9'})
+        if (!(out = replace_glyph(*out, static_cast<unsigned char>(c), digit(c), why))) return std::nullopt;
+    return out;
 }
 
 int FontMend::generate(const std::string& in, const std::string& out) {
