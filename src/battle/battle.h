@@ -254,6 +254,9 @@ public:
     // the nearest of -step, +step, -2 step, ... up to tries steps either way (upward first); 0 when
     // none is clear.
     static double clear_shift(const Rect2& text, const std::vector<Rect2>& shown, double step, int tries = 6);
+    // Where the "FRIEND xN" text of a combo chain goes for an ally standing at `ally`.
+    static constexpr double FRIEND_BELOW = 22.0, FRIEND_ABOVE = -60.0, FRIEND_HALF_HEIGHT = 12.0;
+    static Vec2 friend_text_point(Vec2 ally, const Rect2& arena);
     // Allies whose combo fired this shot.
     const std::vector<BattleUnit*>& triggered() const { return _triggered; }
     // Forgets them, as a new shot does, so each may fire again.

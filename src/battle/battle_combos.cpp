@@ -21,10 +21,17 @@ void Battle::trigger_combo(BattleUnit* ally) {
     _triggered.push_back(ally);
     if (_triggered.size() >= 2)
         if (Fx* fx = singleton<Fx>())
-            fx->float_text(ally->position() + Vec2(0, 22), format("FRIEND x%d", static_cast<int>(_triggered.size())),
-                           UiTheme::GOLD, true);
+            fx->float_text(friend_text_point(ally->position(), arena),
+                           format("FRIEND x%d", static_cast<int>(_triggered.size())), UiTheme::GOLD, true);
     Combos::fire(*this, ally, ally->combo);
     if (ally->sub_combo.is_object() && !ally->sub_combo.empty()) Combos::fire(*this, ally, ally->sub_combo, true);
+}
+
+Vec2 Battle::friend_text_point(Vec2 ally, const Rect2& arena) {
+    // Below the ally, or above its combo names when below would run under the party's cards.
+    Vec2 below = ally + Vec2(0, FRIEND_BELOW);
+    if (below.y + FRIEND_HALF_HEIGHT <= arena.end().y) return below;
+    return ally + Vec2(0, FRIEND_ABOVE);
 }
 
 double Battle::combo_power_mult(const BattleUnit* ally) const {

@@ -292,5 +292,25 @@ INSTANTIATE_TEST_SUITE_P(
                       ShiftCase{"NoRowClearStays", {Rect2(0, 0, 400, 400)}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+
+TEST(ComboChainText, StandsBelowTheAllyUnlessThatRunsUnderTheCards) {
+    const Rect2 arena(0.0, 36.0, 360.0, 468.0);  // its bottom edge at 504, the cards below
+    struct Case {
+        const char* name;
+        Vec2 ally;
+        Vec2 text;
+    } cases[] = {
+        {"in the field", Vec2(180, 300), Vec2(180, 322)},
+        {"at its usual place", Vec2(60, 444), Vec2(60, 466)},
+        {"pushed against the bottom wall", Vec2(60, 488), Vec2(60, 428)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Vec2 at = Battle::friend_text_point(c.ally, arena);
+        EXPECT_EQ(at, c.text);
+        EXPECT_LE(at.y + Battle::FRIEND_HALF_HEIGHT, arena.end().y);
+    }
+}
+
 }  // namespace
 }  // namespace vt::testing
