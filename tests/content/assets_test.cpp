@@ -95,7 +95,8 @@ TEST_F(Assets, ABossThatLungesOrRecoilsKeepsItsWholeBodyInTheFrame) {
     // frame; a body moved past the frame's edge loses the part beyond it (a wing, a tail, an arm).
     const Record skins = get_map(cat.bosses, "skins");
     ASSERT_FALSE(skins.empty());
-    for (const auto& [id, skin] : skins.items()) {
+    for (const auto& [key, skin] : skins.items()) {
+        const std::string id = key;  // a named copy: clang 14 cannot capture a structured binding
         int w = int(to_int(get_list(skin, "frame")[0]));
         for (const auto& el : ELEMENTS) {
             auto strip_of = [&](const std::string& anim) {
