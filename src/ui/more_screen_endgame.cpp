@@ -91,7 +91,8 @@ void MoreScreen::_sigils() {
             Button* b = plain_button(text, equipped ? color.darkened(0.3) : UiTheme::PANEL_HI, 8, grid);
             b->set_name("Sigil_" + el + "_" + id);
             if (auto* theme = singleton<UiTheme>()) b->add_theme_font_override("font", theme->font_small());
-            b->set_clip_text(true);
+            b->set_autowrap(true);  // a long name takes two lines instead of losing its need
+            b->add_theme_constant_override("line_spacing", SMALL_LINE_GAP);
             b->set_tooltip_text(tr(get_str(it.value(), "desc")));
             b->set_disabled(power < need && !equipped);
             b->set_rect(Rect2((i % 2) * (w + 6), (i / 2) * (h + 4), w, h));

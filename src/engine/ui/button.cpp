@@ -39,6 +39,15 @@ void Button::set_ellipsis(bool on) {
     update_minimum_size();
 }
 
+void Button::set_autowrap(bool on) {
+    _wrap = on;
+    update_minimum_size();
+}
+
+void Button::_size_changed() {
+    if (_wrap) update_minimum_size();
+}
+
 void Button::set_expand_icon(bool on) {
     _expand_icon = on;
     update_minimum_size();
@@ -70,8 +79,17 @@ void Button::_configure() const {
     _layout.set_font(get_theme_font());
     _layout.set_size(get_theme_font_size());
     _layout.set_text(_shown);
-    _layout.set_width(0);
     _layout.set_ellipsis(false);
+    _layout.set_wrap(_wrap);
+    _layout.set_line_spacing(get_theme_constant("line_spacing", 0));
+    if (_wrap) {
+        Vec2 margins = get_theme_stylebox("normal")->minimum_size();
+        _layout.set_width(std::max(1.0, size().x - margins.x - _reserved_right()));
+        _layout.set_align(_align);
+    } else {
+        _layout.set_width(0);
+        _layout.set_align(HAlign::Left);
+    }
 }
 
 Vec2 Button::_icon_size(double content_h) const {
@@ -91,7 +109,7 @@ double Button::icon_space() const {
 Vec2 Button::_get_minimum_size() const {
     _configure();
     Vec2 text = _shown.empty() ? Vec2() : _layout.size();
-    if (_clip_text || _ellipsis) text.x = 0;
+    if (_clip_text || _ellipsis || _wrap) text.x = 0;
     Vec2 icon = _expand_icon ? Vec2() : _icon_size(0);
     double gap = (!_shown.empty() && _icon) ? get_theme_constant("h_separation", 4) : 0;
     Vec2 content(text.x + icon.x + gap + _reserved_right(), std::max(text.y, icon.y));
@@ -117,7 +135,10 @@ void Button::_draw_content(Canvas& canvas, const Rect2& content) {
         _layout.set_ellipsis(true);
         _layout.set_width(std::max(1.0, content.size.x - icon.x - gap));
     }
+    if (_wrap && !_shown.empty()) _layout.set_width(std::max(1.0, content.size.x - icon.x - gap));
     Vec2 text = _shown.empty() ? Vec2() : _layout.size();
+    // Wrapped lines align within the whole width themselves.
+    if (_wrap) text.x = std::max(1.0, content.size.x - icon.x - gap);
     double total = text.x + icon.x + gap;
     double x = content.position.x;
     if (_align == HAlign::Center) x += std::floor((content.size.x - total) * 0.5);

@@ -27,6 +27,10 @@ public:
     // A text wider than the button ends in an ellipsis instead of widening it.
     bool ellipsis() const { return _ellipsis; }
     void set_ellipsis(bool on);
+    // A text wider than the button breaks between words onto more lines, each aligned as the
+    // button's text is, instead of widening it; the button is as tall as the lines need.
+    bool autowrap() const { return _wrap; }
+    void set_autowrap(bool on);
     // Draws the icon scaled to the button's height (less margins) instead of at its own size.
     void set_expand_icon(bool on);
     // The width the icon and its gap to the text take beside the text as drawn (0 without an icon).
@@ -44,6 +48,7 @@ protected:
     Vec2 _get_minimum_size() const override;
     // The box the content sits in (CheckButton keeps room for its switch).
     virtual double _reserved_right() const { return 0.0; }
+    void _size_changed() override;
     void _draw_content(Canvas& canvas, const Rect2& content);
 
 private:
@@ -56,6 +61,7 @@ private:
     HAlign _align = HAlign::Center;
     bool _clip_text = false;
     bool _ellipsis = false;
+    bool _wrap = false;
     bool _expand_icon = false;
     mutable TextLayout _layout;
 };

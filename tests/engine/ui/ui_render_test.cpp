@@ -123,6 +123,23 @@ TEST_F(RenderTest, AButtonTextTooWideEndsInAnEllipsisInsideTheButton) {
     EXPECT_LT(x1, 130);
 }
 
+TEST_F(RenderTest, AWrappingButtonBreaksItsTextIntoCentredLinesInsideTheButton) {
+    auto* b = tree.root()->make_child<Button>("Words that need two lines");
+    b->set_autowrap(true);
+    b->add_theme_stylebox_override("normal", StyleBoxEmpty::make());
+    b->add_theme_color_override("font_color", Color(1, 1, 0));
+    b->set_rect(Rect2(10, 10, 120, 60));
+    EXPECT_LE(b->get_combined_minimum_size().x, 1.0) << "the text does not widen it";
+    Button one_line("Words");
+    one_line.add_theme_stylebox_override("normal", StyleBoxEmpty::make());
+    EXPECT_GT(b->get_combined_minimum_size().y, 1.5 * one_line.get_combined_minimum_size().y) << "it grows down";
+    auto [x0, x1] = ink_columns(frame(), Color(1, 1, 0));
+    ASSERT_LT(x0, x1);
+    EXPECT_GE(x0, 10);
+    EXPECT_LT(x1, 130);
+    EXPECT_NEAR(x0 - 10, 130 - 1 - x1, 8.0) << "the widest line is centred";
+}
+
 TEST_F(RenderTest, ClipContentsCutsChildren) {
     auto* outer = tree.root()->make_child<Panel>();
     outer->set_rect(Rect2(0, 0, 50, 50));
