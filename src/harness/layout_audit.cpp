@@ -135,7 +135,7 @@ void LayoutAudit::_check(Control& c, std::vector<Finding>& out) const {
     if (label && !label->autowrap() && !label->clip_text() && !label->ellipsis()) {
         text = label->shown_text();
         room = c.size().x;
-    } else if (button && !button->clip_text() && !button->ellipsis()) {
+    } else if (button && !button->clip_text() && !button->ellipsis() && !button->autowrap()) {
         text = button->shown_text();
         room = UI::button_text_room(*button);
     }

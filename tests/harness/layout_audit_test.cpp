@@ -95,6 +95,12 @@ const AuditCase CASES[] = {
     {"ButtonGrownByItsText",
      [](Stage& s) { button(s.main, "Claim", Rect2(10, 10, 40, 30), "Claim every reward"); },
      {"Claim: button grew to fit its text 'Claim every reward' \\([0-9]+ px wide\\)"}},
+    {"WrappingButtonIsNeitherGrownNorShortOfRoom",
+     [](Stage& s) {
+         place(s.main, "Card", Rect2(0, 0, 200, 100), std::make_unique<Control>());
+         button(s.main, "Sigil", Rect2(10, 10, 90, 60), "Sigil of the Last Stand (200)")->set_autowrap(true);
+     },
+     {}},
     {"OverflowingBoxContainer",
      [](Stage& s) {
          auto* panel = place(s.main, "Panel", Rect2(10, 10, 100, 40), std::make_unique<Control>());
