@@ -365,6 +365,10 @@ Task<void> Battle::_begin_turn() {
         if (team_hp * 10 < team_max_hp * 3) coach("low_hp");
         co_await _flush_coach();
         if (ended() || state == State::OVER) co_return;
+        if (is_coop()) {
+            co_await _settle_unheard_turn();
+            if (ended() || state == State::OVER) co_return;
+        }
         state = State::AIM;
         hud_refresh();
         if (is_coop()) {

@@ -283,6 +283,7 @@ public:
     // arrives is checked; a message that fails is logged and changes nothing.
     static constexpr double SYNC_WAIT = 20.0;      // frame-time seconds a peer waits for the sync
     static constexpr double CONTINUE_WAIT = 30.0;  // real seconds a guest waits for the host's continue
+    static constexpr double UNHEARD_WAIT = 3.0;    // real seconds a returning device waits for its stand-in
     static constexpr double COOP_ARENA_HEIGHT = 468.0;
     bool is_coop() const { return coop.is_object() && !coop.empty(); }
     // True in solo; in co-op, whether the local player controls the current slot.
@@ -312,6 +313,9 @@ public:
     // A sync of the turn this device shot while the room could not hear it, from its stand-in:
     // taken (now at the aim, else at the next one) instead of this device's own play. True then.
     bool _takes_stand_in_play(const Record& sync);
+    // Before the aim after such a shot: waits (at most UNHEARD_WAIT real seconds) until the room shows
+    // whether a stand-in played that turn.
+    Task<void> _settle_unheard_turn();
     // Keeps a sync that is not applied at once. The sync this turn still needs is never pushed out
     // by a later one (a slow device may hold the next shooters' syncs too): those wait behind it.
     void _hold_sync(const Record& sync);

@@ -495,6 +495,25 @@ bool Battle::_takes_stand_in_play(const Record& sync) {
     return true;
 }
 
+Task<void> Battle::_settle_unheard_turn() {
+    // The turn just resolved was this device's own shot played around a drop; a stand-in may have
+    // played it for the room. Before aiming, wait until that is known: the stand-in's sync (taken at
+    // the aim), or the room going on (this turn's shot or sync is here), or a short real-time wait.
+    double waited = 0.0;
+    while (!ended() && _unheard_turn >= 0 && _unheard_turn == turn - 1 && !_redo_sync.is_object()) {
+        bool room_went_on = (_remote_shot.is_object() && to_int(_remote_shot["turn"]) >= turn) ||
+                            (_pending_sync.is_object() && get_int(_pending_sync, "turn", -1) >= turn);
+        if (room_went_on || waited >= UNHEARD_WAIT) {
+            _unheard_turn = -1;
+            break;
+        }
+        if (hud) hud->hint(format("Waiting for %s...", player_label(_stand_in())));
+        co_await next_frame();
+        if (SceneTree* t = tree()) waited += t->frame_real_dt();
+    }
+    if (hud) hud->hint("");
+}
+
 void Battle::_on_rejoin(const Record& sync) {
     if (!sync.is_object() || !get_ref(sync, "state").is_object()) return;
     int64_t st = get_int(sync, "turn", -1);

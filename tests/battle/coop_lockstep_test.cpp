@@ -74,6 +74,21 @@ INSTANTIATE_TEST_SUITE_P(Paces, CoopLockstep,
 
 class CoopTroubles : public CoopRoom {
 protected:
+    // Two devices; at turn 2, its own slot, the host is cut off and shoots anyway, a shot of its own
+    // that nobody hears, while the guest, told the host is away, plays the slot for it.
+    void host_shoots_turn_two_cut_off() {
+        open(two_waves(), party(), {60, 60});
+        ASSERT_TRUE(run(now + 400, [&] {
+            if (battle(0).turn < 2) return false;
+            devices[0]->scripted = false;  // holds back at turn 2
+            return true;
+        }));
+        ASSERT_TRUE(until_aim(0, 2));
+        ASSERT_TRUE(until_aim(1, 2));
+        drop(0);
+        SceneTree::Scope scope(*devices[0]->tree);
+        battle(0).launch(Vec2(0.6, -0.8), 0.95);
+    }
     // Runs until device j's battle has reached the aim of turn t or a later one (or time runs out).
     bool until_aim(size_t j, int t, double limit = 400.0) {
         return run(now + limit, [&] { return devices[j]->turn_states.lower_bound(t) != devices[j]->turn_states.end(); });
@@ -132,25 +147,26 @@ TEST_F(CoopTroubles, AGuestBackAfterTheHostPlayedItsSlotRunsTheMissedEnemyPhase)
 }
 
 TEST_F(CoopTroubles, AHostWhoShotWhileCutOffTakesTheGuestsPlayOfThatTurn) {
-    open(two_waves(), party(), {60, 60});
-    // The host holds back at turn 2, its own slot.
-    ASSERT_TRUE(run(now + 400, [&] {
-        if (battle(0).turn < 2) return false;
-        devices[0]->scripted = false;
-        return true;
-    }));
-    ASSERT_TRUE(until_aim(0, 2));
-    ASSERT_TRUE(until_aim(1, 2));
-    // Cut off, the host shoots anyway, a shot of its own that nobody hears; the guest, told the host
-    // is away, plays the slot for it.
-    drop(0);
-    {
-        SceneTree::Scope scope(*devices[0]->tree);
-        battle(0).launch(Vec2(0.6, -0.8), 0.95);
-    }
+    ASSERT_NO_FATAL_FAILURE(host_shoots_turn_two_cut_off());
     ASSERT_TRUE(run(now + 120, [&] { return get_int(last_sync, "turn", -1) == 2; }));
     EXPECT_EQ(get_str(last_sync, "from"), "p2");
     reconnect(0);
+    devices[0]->scripted = true;
+    ASSERT_TRUE(run(900.0, [&] { return all_finished(); })) << report();
+    EXPECT_TRUE(devices[0]->turn_states.count(3));
+    EXPECT_GE(expect_same_turn_states(0, 1), 6);
+    EXPECT_EQ(dump_json(devices[1]->results[0]), dump_json(devices[0]->results[0]));
+}
+
+TEST_F(CoopTroubles, AHostBackBeforeItsStandInsSyncWaitsForItBeforeTheNextAim) {
+    ASSERT_NO_FATAL_FAILURE(host_shoots_turn_two_cut_off());
+    // The host is back while the guest's stand-in shot still flies, and the guest's machine then
+    // stalls: the host ends its own turn long before the guest's sync reaches it.
+    ASSERT_TRUE(run(now + 60, [&] { return battle(1).state == Battle::State::MOVING; }));
+    reconnect(0);
+    devices[1]->paused = true;
+    run(now + 2.5);
+    devices[1]->paused = false;
     devices[0]->scripted = true;
     ASSERT_TRUE(run(900.0, [&] { return all_finished(); })) << report();
     EXPECT_TRUE(devices[0]->turn_states.count(3));
