@@ -144,9 +144,7 @@ class HomeShippedTest : public HomeTest {
 protected:
     void SetUp() override {
         ScreenWorld::SetUp();
-        set_data_dir(VANTARO_BUILD_DIR);
-        start_world();
-        singleton<Coach>()->enabled = false;
+        start_shipped_world();
     }
 };
 

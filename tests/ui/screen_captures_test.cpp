@@ -21,9 +21,7 @@ class ScreenCaptures : public testing::ScreenWorld {
 protected:
     void SetUp() override {
         ScreenWorld::SetUp();
-        set_data_dir(VANTARO_BUILD_DIR);
-        start_world();
-        singleton<Coach>()->enabled = false;  // lessons would stand over the screens
+        start_shipped_world();
     }
     void shoot(const std::string& name) {
         run(0.4);

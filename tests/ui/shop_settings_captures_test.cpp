@@ -22,9 +22,7 @@ class ShopSettingsCaptures : public testing::ScreenWorld {
 protected:
     void SetUp() override {
         ScreenWorld::SetUp();
-        set_data_dir(VANTARO_BUILD_DIR);
-        start_world();
-        singleton<Coach>()->enabled = false;
+        start_shipped_world();
     }
     void shoot(const std::string& name) {
         run(0.4);
