@@ -250,10 +250,6 @@ public:
                    bool weak = false);
     // The combo's name floating over the ally, stepped clear of the names still shown.
     void show_combo_name(BattleUnit* ally, const std::string& text, bool sub);
-    // The vertical shift that keeps text clear of every rectangle of shown: 0 when it is clear, else
-    // the nearest of -step, +step, -2 step, ... up to tries steps either way (upward first); 0 when
-    // none is clear.
-    static double clear_shift(const Rect2& text, const std::vector<Rect2>& shown, double step, int tries = 6);
     // Where the "FRIEND xN" text of a combo chain goes for an ally standing at `ally`.
     static constexpr double FRIEND_BELOW = 22.0, FRIEND_ABOVE = -60.0, FRIEND_HALF_HEIGHT = 12.0;
     static Vec2 friend_text_point(Vec2 ally, const Rect2& arena);

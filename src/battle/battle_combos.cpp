@@ -8,6 +8,7 @@
 #include "battle/combos.h"
 #include "battle/enemy.h"
 #include "engine/core/strings.h"
+#include "services/clear_shift.h"
 #include "services/fx.h"
 #include "services/game_data.h"
 #include "services/sfx.h"
@@ -72,18 +73,8 @@ void Battle::combo_hit(BattleUnit* src, BattleEnemy* e, double power, const std:
     }
 }
 
-double Battle::clear_shift(const Rect2& text, const std::vector<Rect2>& shown, double step, int tries) {
-    auto clear_at = [&](double dy) {
-        Rect2 r(text.position + Vec2(0, dy), text.size);
-        return std::none_of(shown.begin(), shown.end(), [&](const Rect2& o) { return r.intersection(o).has_area(); });
-    };
-    if (clear_at(0)) return 0.0;
-    for (int i = 1; i <= tries; ++i) {
-        if (clear_at(-step * i)) return -step * i;
-        if (clear_at(step * i)) return step * i;
-    }
-    return 0.0;
-}
+// Rows a name may step either way before it gives up and stays where it is.
+static constexpr int NAME_ROWS = 6;
 
 void Battle::show_combo_name(BattleUnit* ally, const std::string& text, bool sub) {
     Fx* fx = singleton<Fx>();
@@ -95,7 +86,7 @@ void Battle::show_combo_name(BattleUnit* ally, const std::string& text, bool sub
     std::vector<Rect2> shown;
     for (const auto& r : _combo_names) shown.push_back(Fx::shown_text_rect(r.get()));
     Rect2 want = fx->float_text_rect(at, text);
-    at.y += clear_shift(want, shown, std::max(want.size.y, 8.0) + 2.0);
+    at.y += clear_shift(want, shown, ClearWay::UP_OR_DOWN, std::max(want.size.y, 8.0) + 2.0, NAME_ROWS).shift;
     if (Label* l = fx->float_text(at, text, GameData::element_color(ally->element).lightened(0.35)))
         _combo_names.emplace_back(l);
 }

@@ -15,6 +15,7 @@
 #include "engine/scene/ease.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/tween.h"
+#include "services/clear_shift.h"
 #include "services/game_data.h"
 #include "services/layout.h"
 #include "services/ui_theme.h"
@@ -715,18 +716,12 @@ double Fx::_above_other_numbers(Label& t, Vec2 start) {
     auto text_rect = [](Vec2 at, Vec2 box, Vec2 text) { return Rect2(at + (box - text) / 2.0, text); };
     Vec2 box = t.size(), text = t.text_size();
     Rect2 mine = text_rect(start, box, text);
-    for (int tries = 0; tries < MAX_NUMBER_STACK; ++tries) {
-        bool moved = false;
-        for (const ShownNumber& other : _numbers) {
-            // Measured at their full amounts: a ticking number still counting up grows to that.
-            Rect2 theirs = text_rect(other.label->position(), other.label->size(), other.text);
-            if (!mine.intersection(theirs).has_area()) continue;
-            mine.position.y = theirs.top() - mine.size.y - 1;
-            moved = true;
-        }
-        if (!moved) break;
-    }
-    return mine.top() - (box.y - text.y) / 2;
+    // Measured at their full amounts: a ticking number still counting up grows to that.
+    std::vector<Rect2> shown;
+    for (const ShownNumber& other : _numbers)
+        shown.push_back(text_rect(other.label->position(), other.label->size(), other.text));
+    Rect2 clear = clear_shift(mine, shown, ClearWay::UP_OVER, 1.0, MAX_NUMBER_STACK).rect;
+    return clear.top() - (box.y - text.y) / 2;
 }
 
 void Fx::flash(Color color, double strength, double duration) {

@@ -267,32 +267,6 @@ TEST_F(ComboTest, NamesOfAlliesCloseTogetherDoNotOverlap) {
         for (size_t j = i + 1; j < names.size(); ++j) EXPECT_FALSE(names[i].intersection(names[j]).has_area()) << i << " " << j;
 }
 
-struct ShiftCase {
-    const char* name;
-    std::vector<Rect2> shown;
-    double want;
-};
-void PrintTo(const ShiftCase& c, std::ostream* os) { *os << c.name; }
-
-class ClearShift : public ::testing::TestWithParam<ShiftCase> {};
-
-TEST_P(ClearShift, StepsToTheNearestClearRow) {
-    const Rect2 text(100, 100, 80, 10);
-    EXPECT_EQ(Battle::clear_shift(text, GetParam().shown, 12, 3), GetParam().want);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Names, ClearShift,
-    ::testing::Values(ShiftCase{"NothingShownStays", {}, 0},
-                      ShiftCase{"TouchingEdgesStay", {Rect2(180, 100, 40, 10), Rect2(100, 110, 80, 10)}, 0},
-                      ShiftCase{"AnOverlapStepsUp", {Rect2(150, 103, 80, 10)}, -12},
-                      ShiftCase{"UpTakenStepsDown", {Rect2(100, 100, 80, 10), Rect2(100, 88, 80, 10)}, 12},
-                      ShiftCase{"TwoTakenStepsUpTwice",
-                                {Rect2(100, 100, 80, 10), Rect2(100, 88, 80, 10), Rect2(100, 112, 80, 10)}, -24},
-                      ShiftCase{"NoRowClearStays", {Rect2(0, 0, 400, 400)}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-
 TEST(ComboChainText, StandsBelowTheAllyUnlessThatRunsUnderTheCards) {
     const Rect2 arena(0.0, 36.0, 360.0, 468.0);  // its bottom edge at 504, the cards below
     struct Case {
