@@ -5,6 +5,7 @@
 
 #include "engine/core/args.h"
 #include "engine/core/files.h"
+#include "engine/core/korean_particles.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "services/game_data.h"
@@ -347,13 +348,21 @@ std::string Lang::PatternTranslation::_sentences(const std::string& text, Lookup
 std::string Lang::PatternTranslation::_fill(const Template& t, const std::vector<std::string>& caps) const {
     std::string out;
     size_t next = 0;
+    // Where the last filled value stands, for a Korean particle written right after it.
+    size_t filled_begin = 0, filled_end = std::string::npos;
     for (const auto& tok : tokenize_format(t.translated)) {
-        if (tok.kind == 0)
+        if (tok.kind == 0) {
             out += tok.text;
-        else if (tok.kind == '%')
+            if (filled_end != std::string::npos) settle_korean_particle(out, filled_begin, filled_end);
+            filled_end = std::string::npos;
+        } else if (tok.kind == '%') {
             out += '%';
-        else if (next < caps.size())
+            filled_end = std::string::npos;
+        } else if (next < caps.size()) {
+            filled_begin = out.size();
             out += caps[next++];
+            filled_end = out.size();
+        }
     }
     return out;
 }

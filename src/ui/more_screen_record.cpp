@@ -285,7 +285,7 @@ void MoreScreen::_events() {
 
     _heading(v, "BOSS DESCENTS THIS WEEK");
     if (!open) {
-        _line(v, progress->feature_lock_text("event") + ".", 16, UiTheme::MUTED)->set_name("DescentsLocked");
+        _line(v, tr(progress->feature_lock_text("event") + "."), 16, UiTheme::MUTED)->set_name("DescentsLocked");
     } else {
         std::vector<int64_t> live = progress->current_event_slots();
         std::vector<int64_t> shown;

@@ -120,6 +120,19 @@ TEST_F(PatternTranslationTest, SentencesJoinWithAFullStopOutsideChinese) {
     EXPECT_EQ(ko.lookup("Hit the wall. Bump an ally."), "벽에 부딪혀요. 동료와 부딪혀요");
 }
 
+TEST_F(PatternTranslationTest, KoreanParticlesFollowTheValueFilledBeforeThem) {
+    PT ko("ko", misses);
+    ko.load_table(parse_object(R"({
+        "%s unlocks after the %s boss": "%s은(는) %s 보스를 쓰러뜨리면 열립니다",
+        "Start with %s": "%s와(과) 함께 출발",
+        "Runes": "룬",
+        "Daily": "일일 퀘스트"
+    })"));
+    EXPECT_EQ(ko.lookup("Runes unlocks after the Verdant boss"), "룬은 Verdant 보스를 쓰러뜨리면 열립니다");
+    EXPECT_EQ(ko.lookup("Daily unlocks after the Verdant boss"), "일일 퀘스트는 Verdant 보스를 쓰러뜨리면 열립니다");
+    EXPECT_EQ(ko.lookup("Start with Bob"), "Bob와(과) 함께 출발");  // a name left in English keeps both forms
+}
+
 TEST(PatternTemplate, UselessTemplatesAreDropped) {
     struct Case {
         const char* english;

@@ -415,6 +415,17 @@ TEST_F(MoreShippedTest, RewardsReadInThePlayersLanguage) {
     EXPECT_EQ(subs[0], "50宝石, 1000金币");
 }
 
+TEST_F(MoreShippedTest, LockedDescentsSayWhyInKoreanWithTheParticleTheNameTakes) {
+    singleton<Lang>()->apply("ko", false);
+    main->go_to("more", make_nav_args({{"tab", "events"}}));
+    run(0.3);
+    auto* s = dynamic_cast<MoreScreen*>(main->screen());
+    ASSERT_NE(s, nullptr);
+    Label* locked = MoreTest::find<Label>(s->body(), "DescentsLocked");
+    ASSERT_NE(locked, nullptr);
+    EXPECT_EQ(locked->text(), format("이벤트는 %s 보스를 쓰러뜨리면 열립니다.", tr(singleton<Progress>()->feature_region("event"))));
+}
+
 // The promo box against the loopback devserver.
 class MoreRedeemTest : public ScreenWorld {
 protected:

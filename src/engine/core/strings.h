@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/korean_particles.h"
+
 namespace vt {
 
 namespace detail {
@@ -23,10 +25,20 @@ decltype(auto) format_arg(const T& v) {
 
 // printf-style formatting; std::string arguments pass as %s. The format may be a runtime text
 // (the catalog's and the translation tables' patterns), so it is not checked at compile time.
+// A Korean paired particle right after a placeholder ("%s을(를)") becomes the one form the filled
+// word takes; the pattern's first bytes formatted alone tell where each filled word stands.
 template <class... Args>
 std::string format(std::string_view fmt, const Args&... args) {
     std::string f(fmt);
-    return detail::format_unchecked(f.c_str(), detail::format_arg(args)...);
+    std::string out = detail::format_unchecked(f.c_str(), detail::format_arg(args)...);
+    std::vector<PlaceholderSpan> spans = placeholders_before_korean_pairs(f);
+    // From the last, so that a settled particle does not move the words before it.
+    for (auto it = spans.rbegin(); it != spans.rend(); ++it) {
+        size_t begin = detail::format_unchecked(f.substr(0, it->begin).c_str(), detail::format_arg(args)...).size();
+        size_t end = detail::format_unchecked(f.substr(0, it->end).c_str(), detail::format_arg(args)...).size();
+        settle_korean_particle(out, begin, end);
+    }
+    return out;
 }
 
 // Trims ASCII and Unicode white space (including U+3000 and no-break space) from both ends.
