@@ -8,6 +8,7 @@
 #include "engine/render/image.h"
 #include "services/coach.h"
 #include "services/lang.h"
+#include "services/progress.h"
 #include "services/save_game.h"
 #include "support/screen_world.h"
 #include "services/endgame.h"
@@ -121,6 +122,35 @@ TEST_F(CollectionCaptures, MonsterScreens) {
         shoot("monster_low_evolve");
     }
     for (const std::string& miss : singleton<Lang>()->misses().list()) std::printf("MISS %s\n", miss.c_str());
+}
+
+// The questions that name the monster, whose Korean particles follow the name.
+TEST_F(CollectionCaptures, MonsterQuestions) {
+    if (!have_art()) GTEST_SKIP() << "no generated art";
+    auto answer_no = [&] {
+        auto* no = dynamic_cast<Button*>(main->screen()->find_child("Option1"));
+        ASSERT_NE(no, nullptr) << "no dialog open";
+        no->pressed.emit();
+        run(0.3);
+    };
+    for (const char* lang : langs()) {
+        singleton<Lang>()->apply(lang, false);
+        int64_t spare = get_int(save().add_monster("slime_water_1", 4), "uid");
+        main->go_to("monster", make_nav_args({{"uid", spare}, {"tab", "info"}}));
+        run(0.3);
+        auto* s = static_cast<MonsterScreen*>(main->screen());
+        s->action_button()->pressed.emit();
+        shoot("monster_sell_question");
+        answer_no();
+        int64_t grown = get_int(save().add_monster("drake_fire_1", 60), "uid");
+        Record cost = singleton<Progress>()->evolve_cost(save().monster(grown));
+        for (const auto& [id, n] : cost["items"].items()) save().add_item(id, to_int(n));
+        main->go_to("monster", make_nav_args({{"uid", grown}, {"tab", "evolve"}}));
+        run(0.3);
+        static_cast<MonsterScreen*>(main->screen())->action_button()->pressed.emit();
+        shoot("monster_evolve_question");
+        answer_no();
+    }
 }
 
 TEST_F(CollectionCaptures, SummonScreens) {
