@@ -383,6 +383,11 @@ void Playthrough::_report_region(const Record& quest, const std::string& difficu
                   battles));
 }
 
+void Playthrough::_report_wall(const std::string& id) {
+    walls.push_back(id);
+    result(format("PTWALL %s rank=%lld power=%lld", id, ll(singleton<SaveGame>()->rank()), ll(_party_power())));
+}
+
 Task<> Playthrough::_play_track(std::string difficulty) {
     SaveGame* save = singleton<SaveGame>();
     Progress* progress = singleton<Progress>();
@@ -397,8 +402,7 @@ Task<> Playthrough::_play_track(std::string difficulty) {
         }
         if (get_int(quest, "stamina") > save->max_stamina()) {
             // No player could ever start it: a wall, not a wait without end.
-            walls.push_back(id);
-            result(format("PTWALL %s rank=%lld power=%lld", id, ll(save->rank()), ll(_party_power())));
+            _report_wall(id);
             co_return;
         }
         bool win = co_await _tries(quest, "try%d");
@@ -415,8 +419,7 @@ Task<> Playthrough::_play_track(std::string difficulty) {
             win = co_await _tries(quest, format("retry%d.", cycle) + "%d");
         }
         if (!win) {
-            walls.push_back(id);
-            result(format("PTWALL %s rank=%lld power=%lld", id, ll(save->rank()), ll(_party_power())));
+            _report_wall(id);
             co_return;
         }
         won.push_back(quest);

@@ -93,6 +93,7 @@ private:
     Task<bool> _tries(Record quest, std::string tag_format);
     Task<> _play_track(std::string difficulty);
     void _report_region(const Record& quest, const std::string& difficulty);
+    void _report_wall(const std::string& id);
 };
 
 }  // namespace vt
