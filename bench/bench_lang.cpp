@@ -3,7 +3,8 @@
 // against a plain hash-map find, and the whole lookup cascade (sentences, pairs, numbers,
 // templates) that a text pays once, against the same find. Hostile texts too: a 1,000-character text
 // matched against every template of the shipped tables, and the whole lookup of numbers around a word
-// (once exponential). The ratios are printed after the run.
+// (once exponential), and format() of translated patterns against printf alone. The ratios are
+// printed after the run.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -91,7 +92,8 @@ void BM_LongTextEveryShippedTemplate(benchmark::State& state) {
     std::vector<std::unique_ptr<Lang::PatternTranslation>> tables;
     size_t templates = 0;
     for (const char* code : {"zh", "ko"}) {
-        tables.push_back(std::make_unique<Lang::PatternTranslation>(code, std::make_shared<Lang::MissList>()));
+        tables.push_back(
+            std::make_unique<Lang::PatternTranslation>(code, std::make_shared<Lang::MissList>()));
         tables.back()->load_table(shipped_table(code));
         templates += tables.back()->templates().size();
     }
@@ -119,9 +121,37 @@ void BM_NumbersAroundAWordLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_NumbersAroundAWordLookup)->Unit(benchmark::kMicrosecond);
 
+// format() of a translated pattern: printf alone, then format with a pattern that holds no ")" (most),
+// one with a bracket but no Korean pair (scanned), and one whose Korean pair is settled after the name.
+const std::string MONSTER = "물결 슬라임";
+
+// The pattern copied for its terminating zero, then printf: format before it settled any pair.
+void BM_PrintfAlone(benchmark::State& state) {
+    const std::string_view pattern = "%s을 골드 %d에 팔까요?";
+    for (auto _ : state) {
+        std::string f(pattern);
+        std::string out = detail::format_unchecked(f.c_str(), MONSTER.c_str(), 1200);
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(BM_PrintfAlone);
+
+void BM_Format(benchmark::State& state, const char* pattern) {
+    for (auto _ : state) {
+        std::string out = format(pattern, MONSTER, 1200);
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK_CAPTURE(BM_Format, WithoutBracket, "%s을 골드 %d에 팔까요?");
+BENCHMARK_CAPTURE(BM_Format, BracketWithoutPair, "%s (Lv %d) 골드에 팔까요?");
+BENCHMARK_CAPTURE(BM_Format, KoreanPair, "%s을(를) 골드 %d에 팔까요?");
+
 }  // namespace
 
 VT_BENCH_MAIN({{"BM_CachedMessage", "BM_HashMapFind"},
                {"BM_FullLookup", "BM_HashMapFind"},
                {"BM_LongTextEveryShippedTemplate", "BM_FullLookup"},
-               {"BM_NumbersAroundAWordLookup", "BM_FullLookup"}})
+               {"BM_NumbersAroundAWordLookup", "BM_FullLookup"},
+               {"BM_Format/WithoutBracket", "BM_PrintfAlone"},
+               {"BM_Format/BracketWithoutPair", "BM_PrintfAlone"},
+               {"BM_Format/KoreanPair", "BM_PrintfAlone"}})

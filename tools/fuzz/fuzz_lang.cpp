@@ -1,6 +1,7 @@
 // Any text against the shipped Chinese and Korean tables (the whole lookup cascade), and any pair as a
 // template of its own matched against the rest of the input: nothing may crash, and a lookup that
-// takes exponential time shows as a libFuzzer timeout.
+// takes exponential time shows as a libFuzzer timeout. The input is also read as a pattern with
+// Korean particle pairs to settle.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/files.h"
+#include "engine/core/korean_particles.h"
 #include "engine/core/records.h"
 #include "fuzz_world.h"
 #include "services/lang.h"
@@ -42,5 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
             PT::match(*t, text.substr(b + 1), caps);
         }
     }
+    // The input as a pattern: its placeholders before Korean pairs, and a pair settled at any place.
+    std::string settled = text;
+    for (const auto& span : vt::placeholders_before_korean_pairs(text))
+        vt::settle_korean_particle(settled, span.begin, span.end);
+    if (size >= 2) vt::settle_korean_particle(settled, bytes[0] % size, bytes[1] % size);
     return 0;
 }

@@ -97,6 +97,18 @@ const ParticlePair* pair_at(std::string_view text) {
     return nullptr;
 }
 
+// Every pair holds one Hangul syllable in brackets ("(를)", "(으)"): most patterns, and those with
+// other brackets ("(Lv %d)"), stop here.
+bool holds_bracketed_syllable(std::string_view s) {
+    constexpr size_t SYLLABLE_BYTES = 3;
+    for (size_t close = s.find(')'); close != std::string_view::npos; close = s.find(')', close + 1)) {
+        if (close < SYLLABLE_BYTES + 1 || s[close - SYLLABLE_BYTES - 1] != '(') continue;
+        uint32_t cp = last_code_point(s.substr(0, close));
+        if (cp >= HANGUL_FIRST && cp <= HANGUL_LAST) return true;
+    }
+    return false;
+}
+
 // The end of the printf conversion that starts with the "%" at i, or npos for none ("%%", an
 // unknown conversion). numbered is set for "%1$s".
 size_t conversion_end(std::string_view s, size_t i, bool& numbered) {
@@ -146,8 +158,7 @@ void settle_korean_particle(std::string& text, size_t begin, size_t end) {
 
 std::vector<PlaceholderSpan> placeholders_before_korean_pairs(std::string_view pattern) {
     std::vector<PlaceholderSpan> out;
-    // Every pair holds a closing bracket: most patterns stop here.
-    if (pattern.find(')') == std::string_view::npos) return out;
+    if (!holds_bracketed_syllable(pattern)) return out;
     for (size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] != '%') continue;
         if (i + 1 < pattern.size() && pattern[i + 1] == '%') {

@@ -98,6 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"ShorterFormBeforeAnotherPair", "%s(이)나 %s(이)나", "피코", "골렘", "피코나 골렘이나"},
         FormatCase{"WidthPadsBeforeTheWord", "%8s을(를)%s", "골렘", "", "  골렘을"},
         FormatCase{"NumberedArgumentsLeftAsWritten", "%2$s을(를) %1$s", "x", "골렘", "골렘을(를) x"},
+        FormatCase{"OtherBracketBeforeAPair", "%s (Lv 3) %s을(를)", "x", "골렘", "x (Lv 3) 골렘을"},
+        FormatCase{"BracketedSyllableThatIsNoPair", "%s(궁) %s", "골렘", "x", "골렘(궁) x"},
         FormatCase{"OtherLanguagesUnchanged", "%s (%s)", "史莱姆", "Lv 3", "史莱姆 (Lv 3)"}),
     [](const auto& info) { return info.param.name; });
 
