@@ -91,7 +91,8 @@ struct WebSocket::Impl {
         state = State::Closed;
         code = c;
         reason = std::move(why);
-        outbox.clear();
+        // A write still under way reads the front frame until its handler runs and removes it.
+        outbox.erase(writing && !outbox.empty() ? outbox.begin() + 1 : outbox.begin(), outbox.end());
     }
     void failed(const char* step, const beast::error_code& ec) {
         if (state == State::Closed) return;
@@ -147,8 +148,8 @@ public:
         _ws.text(true);
         _ws.async_write(asio::buffer(_s.outbox.front()), [this](beast::error_code ec, size_t) {
             _s.writing = false;
-            if (ec) return _s.failed("write", ec);
             _s.outbox.pop_front();
+            if (ec) return _s.failed("write", ec);
             _s.pump_writes();
         });
     }

@@ -48,6 +48,15 @@ struct WebSocketTest : ::testing::Test {
         ws->send_text("{\"t\":\"join\",\"name\":\"" + name + "\"}");
         return ws;
     }
+    // Two players seated in a room, each past the lobbies their joins brought.
+    std::pair<WebSocket*, WebSocket*> two_in_room(const std::string& code) {
+        WebSocket* a = join(code, "Ann");
+        drain(a, 1);
+        WebSocket* b = join(code, "Ben");
+        drain(b, 1);
+        drain(a, 1);
+        return {a, b};
+    }
     std::vector<std::string> drain(WebSocket* ws, size_t want, double seconds = 3.0) {
         std::vector<std::string> got;
         pump_until(tree, [&] {
@@ -59,11 +68,7 @@ struct WebSocketTest : ::testing::Test {
 };
 
 TEST_F(WebSocketTest, OrderedSendsReachTheOtherPlayerInOrder) {
-    WebSocket* a = join("ABCD", "Ann");
-    drain(a, 1);
-    WebSocket* b = join("ABCD", "Ben");
-    drain(b, 1);
-    drain(a, 1);
+    auto [a, b] = two_in_room("ABCD");
     for (int i = 0; i < 5; ++i) a->send_text("{\"t\":\"shot\",\"slot\":" + std::to_string(i) + "}");
     auto got = drain(b, 5);
     ASSERT_EQ(got.size(), 5u);
@@ -113,6 +118,26 @@ TEST_F(WebSocketTest, DropEndsAtOnceWithoutACloseFrame) {
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(get_str(parse_object(got[0]), "t"), "away");
     EXPECT_EQ(get_str(parse_object(got[1]), "t"), "lobby");
+}
+
+// A send goes out at once but its write is only seen done at the next poll; a drop before that poll
+// must neither free the frame twice nor send what was queued behind it.
+TEST_F(WebSocketTest, ADropRightAfterASendEndsOnceAndSendsNothingMore) {
+    auto [a, b] = two_in_room("ABCK");
+    a->send_text(R"({"t":"shot","slot":1,"note":"long enough to live on the heap"})");
+    a->send_text(R"({"t":"shot","slot":2,"note":"queued behind the first one"})");
+    a->drop();
+    pump_until(tree, [] { return false; }, 0.3);
+    EXPECT_EQ(a->state(), WebSocket::State::Closed);
+    EXPECT_EQ(a->close_code(), WebSocket::ABNORMAL_CLOSE);
+    EXPECT_FALSE(a->send_text(R"({"t":"shot","slot":3})"));
+    std::vector<int> slots;
+    for (const auto& text : drain(b, 3)) {
+        Record m = parse_object(text);
+        if (get_str(m, "t") == "shot") slots.push_back(static_cast<int>(get_int(m, "slot")));
+    }
+    EXPECT_LE(slots.size(), 1u);
+    for (int slot : slots) EXPECT_EQ(slot, 1);
 }
 
 TEST_F(WebSocketTest, ServerDropIsSeenAsAbnormalClose) {
