@@ -45,8 +45,12 @@ TEST_F(CoopCaptures, LobbyBattleAndArenaInThreeLanguages) {
         ++room;
 
         CoopScreen* host = lobby(Record{{"mode", "host"}, {"code", a}});
+        // Seated before the partner joins: the first player in a room is its host, and only the
+        // host can start.
+        ASSERT_TRUE(until([&] { return host->_players.size() == 1; }));
         partner(a, "Ben", "bird_wood_1");
         ASSERT_TRUE(until([&] { return host->_players.size() == 2; }));
+        ASSERT_TRUE(host->is_host());
         shoot("coop_lobby_host");
         host->_open_picker();
         shoot("coop_lobby_picker");
