@@ -17,6 +17,14 @@ if(VANTARO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(VANTARO_SANITIZE_THREAD)
+  if(VANTARO_SANITIZE)
+    message(FATAL_ERROR "the thread sanitizer cannot be combined with the address sanitizer")
+  endif()
+  # g++ warns that the thread sanitizer does not model the fences Boost.Asio uses.
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer $<$<CXX_COMPILER_ID:GNU>:-Wno-tsan>)
+  add_link_options(-fsanitize=thread)
+endif()
 
 # Coverage for libFuzzer on every target; only the fuzz targets link its driver. Clang 14 cannot emit
 # coroutines with both the coverage and the function-type check ("Cannot represent a difference
