@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "services/game_data.h"
 #include "services/save_game.h"
 #include "services/singleton.h"
+#include "support/data_dir_scope.h"
 
 namespace vt::testing {
 
@@ -31,8 +33,9 @@ protected:
 
     void SetUp() override {
         set_clock(&fake_clock);
-        old_data_dir = data_dir();
-        set_data_dir(fixture_catalog());
+        // emplace gives back the folder of an earlier SetUp first, so a test that sets up again
+        // still restores the folder it began with.
+        data_folder.emplace(fixture_catalog());
         for (const auto& name : list_dir(user_dir(), true)) remove_file(user_path(name));
         captured_log().clear();
         set_log_sink([](const char* level, const std::string& line) {
@@ -42,7 +45,7 @@ protected:
     void TearDown() override {
         tree.reset();
         set_log_sink(nullptr);
-        set_data_dir(old_data_dir);
+        data_folder.reset();
         set_clock(nullptr);
         for (const auto& name : list_dir(user_dir(), true)) remove_file(user_path(name));
     }
@@ -68,7 +71,7 @@ protected:
 
     FakeClock fake_clock;
     std::unique_ptr<SceneTree> tree;
-    std::string old_data_dir;
+    std::optional<DataDirScope> data_folder;
 };
 
 }  // namespace vt::testing
