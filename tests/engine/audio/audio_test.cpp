@@ -18,11 +18,8 @@ protected:
         tone = Sound::from_samples(std::vector<int16_t>(2205, 8000), 44100);  // 50 ms
         ASSERT_TRUE(tone);
     }
-    void TearDown() override {
-        Audio::get().stop_effects();
-        Audio::get().jingle().stop();
-        Audio::get().music().stop();
-    }
+    // Closing stops every player too; a device left open would make later sound services play on it.
+    void TearDown() override { Audio::get().close(); }
     // Polls until pred holds or a second passes.
     template <class P>
     bool wait_for(P pred) {

@@ -45,7 +45,7 @@ std::string write_wav(const std::string& path, double seconds) {
 class MusicTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(Audio::get().open()); }
-    void TearDown() override { Audio::get().music().stop(); }
+    void TearDown() override { Audio::get().close(); }  // stops the music and leaves no device open
     SceneTree tree;
 };
 
