@@ -169,7 +169,9 @@ void TextLayout::_place_paragraph(std::string_view para) {
             const Placed& p = _para[j];
             bool can_break_before = j > line_start && (is_space(_para[j - 1].cp) || breaks_anywhere(p.cp) ||
                                                        breaks_anywhere(_para[j - 1].cp));
-            if (!is_space(_para[j - 1].cp) && (no_break_before(p.cp) || no_break_after(_para[j - 1].cp)))
+            // Only a break already allowed looks back: at a line's start there is no glyph before.
+            if (can_break_before && !is_space(_para[j - 1].cp) &&
+                (no_break_before(p.cp) || no_break_after(_para[j - 1].cp)))
                 can_break_before = false;
             if (can_break_before && !is_space(p.cp)) brk = j;
             if (_wrap && _width > 0 && !is_space(p.cp) && x + p.adv > _width + 1e-6 && j > line_start) {
