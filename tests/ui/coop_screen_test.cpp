@@ -183,8 +183,11 @@ TEST_F(CoopLobby, AHostShortOfStaminaSendsNothing) {
     save().data["stamina"] = 0;
     save().data["stamina_ts"] = 4102444800;  // far ahead: the clock adds nothing
     CoopScreen* host = lobby(Record{{"mode", "host"}, {"code", "KUPVM"}});
+    // Seated first, so it is the room's host and only the stamina holds the start back.
+    ASSERT_TRUE(until([&] { return host->_players.size() == 1; }));
     WebSocket* ben = partner("KUPVM", "Ben", "knight_water_1");
     ASSERT_TRUE(until([&] { return host->_players.size() == 2; }));
+    ASSERT_TRUE(host->is_host());
     if (save().stamina() > 0) GTEST_SKIP() << "the stamina clock refilled";
     host->_start();
     run(0.5);
