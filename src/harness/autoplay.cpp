@@ -71,6 +71,12 @@ bool Autoplay::boss_battle(const Record& quest, int wave) {
     return get_bool(battles[static_cast<size_t>(wave)], "boss");
 }
 
+MonCard* Autoplay::first_card_outside_parties(const std::vector<NodeRef<MonCard>>& cards) {
+    for (const auto& card : cards)
+        if (card && !card->in_party) return card.get();
+    return nullptr;
+}
+
 void Autoplay::_enter_tree() {
     DevMode::_enter_tree();
     if (!make_dirs(shots_dir)) log_error("autoplay: cannot make the folder %s", shots_dir.c_str());
@@ -254,12 +260,7 @@ Task<> Autoplay::_menus() {
         int64_t before = save->deck().empty() ? -1 : to_int(save->deck()[0]);
         co_await _click(box->party_card(0));
         MonCard* outside = nullptr;
-        if ((box = dynamic_cast<BoxScreen*>(m->screen())))
-            for (const auto& card : box->grid_cards())
-                if (card && BoxScreen::deck_position(save->deck(), card->uid()) < 0) {
-                    outside = card.get();
-                    break;
-                }
+        if ((box = dynamic_cast<BoxScreen*>(m->screen()))) outside = first_card_outside_parties(box->grid_cards());
         if (!outside) {
             result("PARTY SWAP FAILED (no monster outside the party)");
         } else {

@@ -10,15 +10,18 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/records.h"
 #include "engine/core/vec2.h"
+#include "engine/scene/node_ref.h"
 #include "harness/dev_mode.h"
 
 namespace vt {
 
 class Battle;
 class Control;
+class MonCard;
 
 class Autoplay : public DevMode {
 public:
@@ -45,6 +48,8 @@ public:
     static std::string result_line(const Record& result, int shots);
     // Whether the battle the quest is on is marked "boss".
     static bool boss_battle(const Record& quest, int wave);
+    // The first box card whose monster is in no deck at all, or nullptr.
+    static MonCard* first_card_outside_parties(const std::vector<NodeRef<MonCard>>& cards);
 
     void _enter_tree() override;
 

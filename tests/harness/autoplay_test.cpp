@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+#include "ui/mon_card.h"
+
 namespace vt::testing {
 namespace {
 
@@ -35,6 +40,21 @@ TEST(Autoplay, TheBossCutInFollowsTheBattlesBossMark) {
     EXPECT_TRUE(Autoplay::boss_battle(q, 1));
     EXPECT_FALSE(Autoplay::boss_battle(q, 2)) << "past the last battle";
     EXPECT_FALSE(Autoplay::boss_battle(Record::object(), 0));
+}
+
+// The party swap takes a monster that no deck holds: one in another deck is no swap for this one.
+TEST(Autoplay, ThePartySwapTakesTheFirstCardInNoDeck) {
+    std::vector<std::unique_ptr<MonCard>> made;
+    auto card = [&](bool in_party) {
+        made.push_back(std::make_unique<MonCard>());
+        made.back()->in_party = in_party;
+        return NodeRef<MonCard>(made.back().get());
+    };
+    NodeRef<MonCard> in_a_deck = card(true), free_one = card(false), free_two = card(false);
+    std::vector<NodeRef<MonCard>> cards = {NodeRef<MonCard>(), in_a_deck, free_one, free_two};
+    EXPECT_EQ(Autoplay::first_card_outside_parties(cards), free_one.get());
+    EXPECT_EQ(Autoplay::first_card_outside_parties({in_a_deck}), nullptr);
+    EXPECT_EQ(Autoplay::first_card_outside_parties({}), nullptr);
 }
 
 TEST(Autoplay, OptionsNameTheQuestAndTheFolderAndCapturesCountFromOne) {
