@@ -118,6 +118,7 @@ Task<int> FtueTest::run() {
         auto got = std::make_shared<Record>();
         found->finished.connect([got](const Record& r) { *got = r.is_object() ? r : Record::object(); });
         int shots = 0;
+        bool hand_taken = false;  // the tutorial hand is captured once, before the first shot
         int party = static_cast<int>(found->units.size());
         double over_since = -1.0;
         while (got->is_null()) {
@@ -130,7 +131,8 @@ Task<int> FtueTest::run() {
                 BattleUnit* u = b->active_unit();
                 BattleEnemy* e = u ? b->nearest_enemy(u->position()) : nullptr;
                 if (u && e) {
-                    if (n == 1 && shots == 0) {
+                    if (n == 1 && shots == 0 && !hand_taken) {
+                        hand_taken = true;
                         co_await wait(0.8);
                         co_await capture_numbered("t1_hand");
                         if (!battle || battle->state != Battle::State::AIM) continue;
