@@ -4,8 +4,9 @@
 // launches along the direction its aim gives; the battle's game time is summed from the scaled frame
 // deltas, so a frame the loop clamps or a different frame rate still counts what really ran.
 //
-// Freeing: the battle node is detached and destroyed at once, which destroys every coroutine it
-// spawned while suspended (nothing of it is resumed later), and the time scale goes back to 1.
+// Freeing: the battle node is detached and destroyed at the end of that frame, which destroys every
+// coroutine it spawned while suspended (nothing of it is resumed later), and the time scale goes
+// back to 1.
 #pragma once
 
 #include <functional>
