@@ -9,6 +9,7 @@
 #include "battle/enemy.h"
 #include "battle/unit.h"
 #include "engine/core/clock.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/strings.h"
 #include "engine/scene/scene_tree.h"
@@ -53,7 +54,13 @@ long long ll(T v) {
 Playthrough::Playthrough() : DevMode(MODE, playthrough_setup()) { read_options(options()); }
 
 void Playthrough::read_options(const DevOptions& opts) {
-    starter = static_cast<int>(opts.int_or("--starter=", starter));
+    long long pick = opts.int_or("--starter=", starter);
+    long long last = static_cast<long long>(GameData::STARTERS.size()) - 1;
+    if (pick < 0 || pick > last) {
+        log_error("playthrough: there is no starter %lld; playing starter %lld", pick, std::clamp(pick, 0LL, last));
+        pick = std::clamp(pick, 0LL, last);
+    }
+    starter = static_cast<int>(pick);
     std::vector<std::string> t = opts.list("--tracks=");
     if (!t.empty()) tracks = t;
 }
@@ -159,6 +166,13 @@ int64_t Playthrough::_party_power() {
     return static_cast<int64_t>(sum);
 }
 
+double Playthrough::_theme_factor(const std::string& element, const std::string& theme) {
+    if (theme.empty()) return 1.0;
+    if (GameData::beats(element) == theme) return 1.3;
+    if (GameData::beats(theme) == element) return 0.8;
+    return 1.0;
+}
+
 void Playthrough::_pick_party(const std::string& theme) {
     SaveGame* save = singleton<SaveGame>();
     GameData* gd = singleton<GameData>();
@@ -172,12 +186,7 @@ void Playthrough::_pick_party(const std::string& theme) {
     for (const Record& m : get_ref(save->data, "box")) {
         std::string form = get_str(m, "form");
         std::string el = get_str(gd->form(form), "element");
-        double factor = 1.0;
-        if (!theme.empty()) {
-            if (GameData::beats(el) == theme) factor = 1.3;
-            else if (GameData::beats(theme) == el) factor = 0.8;
-        }
-        all.push_back({get_int(m, "uid"), _power(m) * factor, static_cast<int>(get_int(gd->leader_skill(form), "tier"))});
+        all.push_back({get_int(m, "uid"), _power(m) * _theme_factor(el, theme), static_cast<int>(get_int(gd->leader_skill(form), "tier"))});
     }
     std::stable_sort(all.begin(), all.end(), [](const Scored& a, const Scored& b) { return a.score > b.score; });
     if (all.size() > 4) all.resize(4);
@@ -437,8 +446,7 @@ Task<int> Playthrough::run() {
     // The physics keeps pace at SPEED times.
     tree()->set_max_physics_steps(static_cast<int>(SPEED) + 4);
     auto started = std::chrono::steady_clock::now();
-    int pick = std::clamp(starter, 0, static_cast<int>(GameData::STARTERS.size()) - 1);
-    std::string form = GameData::STARTERS[static_cast<size_t>(pick)].form;
+    std::string form = GameData::STARTERS[static_cast<size_t>(starter)].form;
     Record m = save->add_monster(form, 5);
     save->deck() = Record::array({get_int(m, "uid")});
     save->data["starter"] = form;

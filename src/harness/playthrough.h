@@ -51,7 +51,8 @@ public:
     double game_seconds = 0.0;
     std::vector<std::string> walls;
 
-    // Reads "--starter=" and "--tracks=".
+    // Reads "--starter=" (one outside the starters is logged and the nearest one played) and
+    // "--tracks=".
     void read_options(const DevOptions& options);
 
     // --- The helpers (no battle needed but for the planner) --------------------------------------
@@ -69,6 +70,9 @@ public:
     // A box monster's power: attack plus half the HP at its level and bonuses.
     static double _power(const Record& monster);
     static int64_t _party_power();
+    // How much a monster of the element counts against a quest of the theme: 1.3 when it beats the
+    // theme, 0.8 when the theme beats it, else (and with no theme) 1.0.
+    static double _theme_factor(const std::string& element, const std::string& theme);
     // The four best box monsters for the theme, ordered by leader tier, become the current deck.
     static void _pick_party(const std::string& theme);
     // Fodder for a power-up: box order, outside the deck, unlocked, low stars and not kept.

@@ -104,40 +104,56 @@ protected:
     BattleUnit* unit = nullptr;
 };
 
-TEST_F(PlannerArena, UrgencyWeights) {
-    EXPECT_DOUBLE_EQ(Playthrough::_urgency(1), 4.0);
-    EXPECT_DOUBLE_EQ(Playthrough::_urgency(2), 2.0);
-    EXPECT_DOUBLE_EQ(Playthrough::_urgency(3), 0.8);
-    EXPECT_DOUBLE_EQ(Playthrough::_urgency(4), 0.3);
-    EXPECT_DOUBLE_EQ(Playthrough::_urgency(0), 0.3);
+// One enemy on a straight path past it: what the path scores for the enemy's countdown, wounds and
+// weak point, and for how close the path passes.
+struct ScoreCase {
+    const char* name;
+    int timer;
+    double hp_share;  // of its bar maximum
+    int weak_index;   // -1 closed; 0 a weak point at its centre
+    enum class From { Centre, Reach, UnitRadius } from;  // where the sideways distance is measured from
+    double extra;     // added to it
+    double score;
+};
+
+class PlannerScore : public PlannerArena, public ::testing::WithParamInterface<ScoreCase> {};
+
+TEST_P(PlannerScore, WeighsWhatThePathTouches) {
+    const ScoreCase& c = GetParam();
+    left->timer = c.timer;
+    left->hp = static_cast<int64_t>(static_cast<double>(left->bar_max) * c.hp_share);
+    left->weak_points = {Vec2(0, 0)};
+    left->weak_index = c.weak_index;
+    double base = c.from == ScoreCase::From::Reach        ? reach(left)
+                  : c.from == ScoreCase::From::UnitRadius ? unit->radius()
+                                                          : 0.0;
+    EXPECT_NEAR(score(past(left, base + c.extra)), c.score, 1e-3);
 }
 
-TEST_F(PlannerArena, APathScoresWhatItTouches) {
-    EXPECT_NEAR(score(past(left, 0.0)), 1.3, 1e-9) << "one enemy, far from attacking, unhurt";
-    EXPECT_NEAR(score(past(left, reach(left) - 0.5)), 1.3, 1e-9) << "a graze still touches";
-    EXPECT_NEAR(score(past(left, reach(left) + 0.5)), 0.0, 1e-9) << "a near miss scores nothing";
-    left->timer = 1;
-    EXPECT_NEAR(score(past(left, 0.0)), 5.0, 1e-9);
-    left->timer = 2;
-    EXPECT_NEAR(score(past(left, 0.0)), 3.0, 1e-9);
-    left->timer = 5;
-    left->hp = left->bar_max / 2;
-    EXPECT_NEAR(score(past(left, 0.0)), 1.5, 1e-3) << "half its HP gone adds 0.2";
-    left->hp = left->bar_max;
+using From = ScoreCase::From;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlannerScore,
+    ::testing::Values(ScoreCase{"UnhurtAndFarFromAttacking", 5, 1.0, -1, From::Centre, 0.0, 1.3},
+                      ScoreCase{"AGrazeStillTouches", 5, 1.0, -1, From::Reach, -0.5, 1.3},
+                      ScoreCase{"ANearMissScoresNothing", 5, 1.0, -1, From::Reach, 0.5, 0.0},
+                      ScoreCase{"AttacksNextTurn", 1, 1.0, -1, From::Centre, 0.0, 5.0},
+                      ScoreCase{"AttacksInTwoTurns", 2, 1.0, -1, From::Centre, 0.0, 3.0},
+                      ScoreCase{"AttacksInThreeTurns", 3, 1.0, -1, From::Centre, 0.0, 1.8},
+                      ScoreCase{"FourTurnsAwayIsNotUrgent", 4, 1.0, -1, From::Centre, 0.0, 1.3},
+                      ScoreCase{"ACountdownOfZeroIsNotUrgent", 0, 1.0, -1, From::Centre, 0.0, 1.3},
+                      ScoreCase{"HalfItsHpGoneAddsAFifth", 5, 0.5, -1, From::Centre, 0.0, 1.5},
+                      ScoreCase{"OverTheWeakPoint", 5, 1.0, 0, From::Centre, 0.0, 1.9},
+                      ScoreCase{"WithinSixOfTheWeakPoint", 5, 1.0, 0, From::UnitRadius, 5.0, 1.9},
+                      ScoreCase{"TouchesTheEnemyButMissesThePoint", 5, 1.0, 0, From::UnitRadius, 7.0, 1.3},
+                      ScoreCase{"AClosedWeakPointGivesNothing", 5, 1.0, -1, From::Centre, 0.0, 1.3},
+                      ScoreCase{"EverythingAtOnce", 1, 0.5, 0, From::Centre, 0.0, 5.8}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlannerArena, EachTouchedLivingEnemyCounts) {
     std::vector<Vec2> both = {centre(left), centre(right)};
-    EXPECT_NEAR(score(both), 2.6, 1e-9) << "each touched enemy counts";
+    EXPECT_NEAR(score(both), 2.6, 1e-9);
     left->dead = true;
     EXPECT_NEAR(score(both), 1.3, 1e-9) << "a dead enemy counts for nothing";
-}
-
-TEST_F(PlannerArena, AWeakPointCountsOnlyWhenThePathPassesCloseToIt) {
-    left->weak_points = {Vec2(0, 0)};
-    left->weak_index = 0;
-    EXPECT_NEAR(score(past(left, 0.0)), 1.9, 1e-9);
-    EXPECT_NEAR(score(past(left, unit->radius() + 5.0)), 1.9, 1e-9);
-    EXPECT_NEAR(score(past(left, unit->radius() + 7.0)), 1.3, 1e-9) << "touches the enemy, misses the point";
-    left->weak_index = -1;
-    EXPECT_NEAR(score(past(left, 0.0)), 1.3, 1e-9) << "a closed weak point gives nothing";
 }
 
 TEST_F(PlannerArena, ThePlannerTakesTheEnemyAboutToAttack) {
@@ -207,6 +223,29 @@ TEST_F(BotWorld, ThePartyFavoursTheElementThatBeatsTheThemeAndLeadsWithTheHighes
               3);
     (void)leader;
 }
+
+struct FactorCase {
+    const char* name;
+    const char* element;
+    const char* theme;
+    double factor;
+};
+
+class PlaythroughThemeFactor : public ::testing::TestWithParam<FactorCase> {};
+
+TEST_P(PlaythroughThemeFactor, FavoursWhatBeatsTheTheme) {
+    EXPECT_DOUBLE_EQ(Playthrough::_theme_factor(GetParam().element, GetParam().theme), GetParam().factor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlaythroughThemeFactor,
+    ::testing::Values(FactorCase{"FireBeatsWood", "fire", "wood", 1.3},
+                      FactorCase{"WaterIsBeatenByWood", "water", "wood", 0.8},
+                      FactorCase{"LightIsNeutralToWood", "light", "wood", 1.0},
+                      FactorCase{"TheSameElementIsNeutral", "fire", "fire", 1.0},
+                      FactorCase{"LightAndDarkBeatEachOther", "light", "dark", 1.3},
+                      FactorCase{"NoThemeNoFactor", "water", "", 1.0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BotWorld, FodderIsLowStarMonstersOutsideTheDeckThatAreNotLockedOrKept) {
     int64_t in_deck = add("slime_fire_1", 1);
@@ -342,6 +381,29 @@ TEST_F(BotWorld, OptionsPickTheStarterAndTheTracks) {
     plain.read_options(DevOptions(Args()));
     EXPECT_EQ(plain.tracks, (std::vector<std::string>{"normal", "hard", "extreme"}));
 }
+
+struct StarterCase {
+    const char* name;
+    const char* arg;
+    int starter;
+    bool logged;
+};
+
+class PlaythroughStarter : public BotWorld, public ::testing::WithParamInterface<StarterCase> {};
+
+TEST_P(PlaythroughStarter, IsOneOfTheStartersAndABadOneIsLogged) {
+    Playthrough pt;
+    pt.read_options(DevOptions(Args({GetParam().arg})));
+    EXPECT_EQ(pt.starter, GetParam().starter);
+    EXPECT_EQ(logged("starter"), GetParam().logged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlaythroughStarter,
+                         ::testing::Values(StarterCase{"TheLast", "--starter=2", 2, false},
+                                           StarterCase{"PastTheLast", "--starter=7", 2, true},
+                                           StarterCase{"BelowTheFirst", "--starter=-1", 0, true},
+                                           StarterCase{"NotANumber", "--starter=x", 0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vt::testing
