@@ -7,6 +7,7 @@
 #include <functional>
 #include <numbers>
 
+#include "engine/core/files.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/render/node2d.h"
 #include "render_fixture.h"
@@ -333,6 +334,10 @@ TEST(WindowSize, NeverSmallerThanTheLogicalFrame) {
 
 TEST(TextureCache, LoadsOncePerPathAndCachesMisses) {
     std::string path = scratch_dir() + "/tex_cache.png";
+    const std::string missing = scratch_dir() + "/missing.png";
+    // An earlier run in this process left the file and its cached texture behind.
+    remove_file(missing);
+    clear_texture_cache();
     Image img(3, 2, Color(0, 1, 0));
     ASSERT_TRUE(img.save_png(path));
     auto a = load_texture(path);
@@ -340,12 +345,15 @@ TEST(TextureCache, LoadsOncePerPathAndCachesMisses) {
     EXPECT_EQ(a->width(), 3);
     EXPECT_EQ(a->height(), 2);
     EXPECT_EQ(load_texture(path), a);
-    EXPECT_EQ(load_texture(scratch_dir() + "/missing.png"), nullptr);
+    EXPECT_EQ(load_texture(missing), nullptr);
     // Created afterwards, the missing file stays missing until the cache is cleared.
-    ASSERT_TRUE(img.save_png(scratch_dir() + "/missing.png"));
-    EXPECT_EQ(load_texture(scratch_dir() + "/missing.png"), nullptr);
+    ASSERT_TRUE(img.save_png(missing));
+    EXPECT_EQ(load_texture(missing), nullptr);
     clear_texture_cache();
-    EXPECT_NE(load_texture(scratch_dir() + "/missing.png"), nullptr);
+    EXPECT_NE(load_texture(missing), nullptr);
+    remove_file(missing);
+    remove_file(path);
+    clear_texture_cache();
 }
 
 TEST(ImageRows, HashIsOpaqueWhite) {
