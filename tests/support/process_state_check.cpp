@@ -84,7 +84,10 @@ std::vector<std::string> ProcessStateCheck::compare_and_restore(const State& bef
     }
     if (after.audio_open != before.audio_open) {
         left.push_back(std::string("the audio device was left ") + (after.audio_open ? "open" : "closed"));
-        if (after.audio_open) Audio::get().close(); else Audio::get().open();
+        if (after.audio_open)
+            Audio::get().close();
+        else
+            Audio::get().open();
     }
     if (after.locale != before.locale) {
         left.push_back("language: " + before.locale + " -> " + after.locale);

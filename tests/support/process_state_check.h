@@ -25,7 +25,7 @@ public:
     void OnTestStart(const ::testing::TestInfo& info) override;
     void OnTestEnd(const ::testing::TestInfo& info) override;
 
-private:
+    // What the check compares; public so its own tests can drive it.
     struct State {
         std::string data_dir;
         std::string user_dir;
@@ -44,6 +44,7 @@ private:
     // What differs, one line each ("data folder: A -> B"); restores each item it can.
     static std::vector<std::string> compare_and_restore(const State& before, const State& after);
 
+private:
     State _before;
 };
 
