@@ -56,7 +56,9 @@ protected:
         tree = std::make_unique<SceneTree>();
         add_singletons(tree->root());
     }
-    void write_save(const std::string& text) { ASSERT_TRUE(write_file_atomic(SaveGame::path(), text)); }
+    void write_save(const std::string& text) {
+        ASSERT_TRUE(write_file_atomic(SaveGame::path(), text)) << ::testing::PrintToString(captured_log());
+    }
     std::string read_save() { return read_file(SaveGame::path()).value_or(""); }
     Record saved() { return parse_object(read_save()); }
     bool logged(const std::string& part) const {

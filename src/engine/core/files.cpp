@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -112,15 +113,25 @@ bool write_file_atomic(const std::string& path, std::string_view data, unsigned 
     std::string tmp = path + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0) {
-        log_error("cannot write %s", tmp.c_str());
+        log_error("cannot write %s: %s", tmp.c_str(), std::strerror(errno));
         return false;
     }
+    errno = 0;
     // A temporary left by an earlier crash keeps its old bits through O_TRUNC: set them explicitly.
     bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
     ok = ok && write_all(fd, data) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
-        log_error("write of %s failed", path.c_str());
+    int err = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        // errno stays 0 when the test hook cut the write short.
+        log_error("write of %s failed: %s", path.c_str(), err ? std::strerror(err) : "cut short");
         ::unlink(tmp.c_str());
         return false;
     }

@@ -5,6 +5,11 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
 
 namespace vt {
 namespace {
@@ -40,6 +45,42 @@ TEST_F(FilesTest, FailedWriteMidwayLeavesOldFileWhole) {
     // The fault was one-shot: the next write goes through.
     EXPECT_TRUE(write_file_atomic(p, "ok"));
     EXPECT_EQ(read_file(p).value_or(""), "ok");
+}
+
+TEST_F(FilesTest, AFailedWriteLogsWhyItFailed) {
+    struct Case {
+        const char* name;
+        std::function<std::string(const std::string& dir)> target;  // sets the trouble up
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a missing folder", [](const std::string& d) { return path_join(d, "missing/save.json"); },
+         "No such file or directory"},
+        {"a folder where the file goes",
+         [](const std::string& d) {
+             make_dirs(path_join(d, "taken"));
+             return path_join(d, "taken");
+         },
+         "Is a directory"},
+        {"a write cut short",
+         [](const std::string& d) {
+             file_faults::fail_writes_after(0);
+             return path_join(d, "save.json");
+         },
+         "cut short"},
+    };
+    static std::vector<std::string> lines;
+    set_log_sink([](const char*, const std::string& line) { lines.push_back(line); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines.clear();
+        std::string path = c.target(dir);
+        EXPECT_FALSE(write_file_atomic(path, "x"));
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(path), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
+    }
+    set_log_sink(nullptr);
 }
 
 TEST_F(FilesTest, AtomicWriteSetsTheGivenModeEvenOverAStaleTemporary) {
