@@ -2,6 +2,7 @@
 // pause, synthetic input through the real queue on a scaled window, captures and the exit status.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -110,7 +111,8 @@ TEST_F(DevModeTest, AFailureLineMakesADoneRunExitWithOne) {
 TEST_F(DevModeTest, SetUpMakesTheDeveloperSaveSilencesTheGameAndMakesTheOutputFolder) {
     save().data["gems"] = 777;
     save().save();
-    std::string packaged = std::filesystem::temp_directory_path().string() + "/vantaro-devmode-out";
+    // In this test program's own temporary folder: test programs running side by side never share it.
+    std::string packaged = std::string(std::getenv("XDG_DATA_HOME")) + "/vantaro-devmode-out";
     std::filesystem::remove_all(packaged);
     set_data_dir(packaged);  // the catalog is loaded already; only the output folder goes here
     DevMode::SetUp s;
@@ -204,7 +206,8 @@ TEST_F(DevModeTest, ADragMovesThePointerInSteps) {
 }
 
 TEST_F(DevModeTest, ACaptureWritesTheDrawnFrameAndAMissingFolderFailsSoftly) {
-    std::string dir = std::filesystem::temp_directory_path().string() + "/vantaro-devmode-cap";
+    // In this test program's own temporary folder: test programs running side by side never share it.
+    std::string dir = std::string(std::getenv("XDG_DATA_HOME")) + "/vantaro-devmode-cap";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     static std::string out;

@@ -53,7 +53,8 @@ TEST_F(DevRunTest, AResetInAScratchRunLeavesThePlayersSaveWhole) {
 }
 
 TEST_F(DevRunTest, AFolderOptionIsUsedAndKeptButNeverThePlayersOwn) {
-    std::string named = std::filesystem::temp_directory_path().string() + "/vantaro-devrun-named";
+    // In this test program's own temporary folder: test programs running side by side never share it.
+    std::string named = std::string(std::getenv("XDG_DATA_HOME")) + "/vantaro-devrun-named";
     std::filesystem::remove_all(named);
     {
         DevRun run(Args({"--balance", std::string(DevRun::USER_DIR_OPTION) + named}));
