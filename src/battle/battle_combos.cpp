@@ -64,7 +64,7 @@ void Battle::combo_hit(BattleUnit* src, BattleEnemy* e, double power, const std:
     double nx = rng.randf_range(-16.0, 16.0, "combo number x");
     if (Fx* fx = singleton<Fx>()) {
         fx->element_hit(at + Vec2(ox, oy) * 0.5, element == "none" ? "light" : element, 0.6);
-        fx->damage_number(Vec2(at.x + nx, top), dealt, false, Color::hex("#bfe4ff"));
+        fx->damage_number(Vec2(at.x + nx, top), dealt, false, Color::hex("#bfe4ff"), false, e->badge_rects());
     }
     if (Sfx* sfx = singleton<Sfx>()) sfx->hit(false);
     if (hud) {

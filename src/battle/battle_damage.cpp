@@ -156,7 +156,7 @@ void Battle::_on_enemy_hit(const SimEvent& ev) {
     bool strong = crit || weak;
     if (fx) {
         fx->element_hit(ev.pos, u->element, strong ? 1.5 : 1.0);
-        fx->damage_number(e->position() + Vec2(0, -e->radius), dealt, strong);
+        fx->damage_number(e->position() + Vec2(0, -e->radius), dealt, strong, Fx::DAMAGE, false, e->badge_rects());
     }
     if (sfx) sfx->hit(strong);
     if (crit) {
@@ -196,7 +196,7 @@ void Battle::_break_weak_point(BattleEnemy& e, int64_t dealt) {
         fx->ring(wp, UiTheme::GOLD, 70, 0.5);
         fx->burst(wp, UiTheme::GOLD, 14, 150.0, "star");
         fx->burst(wp, Color(1, 1, 1), 12, 120.0);
-        fx->damage_number(wp + Vec2(0, -12), bonus, true);
+        fx->damage_number(wp + Vec2(0, -12), bonus, true, Fx::DAMAGE, false, e.badge_rects());
         fx->float_text(wp + Vec2(0, -36), "WEAK SPOT BREAK!", UiTheme::GOLD, true);
         fx->flash(UiTheme::GOLD, 0.3, 0.2);
         fx->shake(6);

@@ -309,6 +309,21 @@ void BattleEnemy::_refresh_labels() {
     }
 }
 
+std::vector<Rect2> BattleEnemy::badge_rects() const {
+    std::vector<Rect2> out;
+    if (dead) return out;
+    // Read from the state, not the labels' visibility: a hit may have broken the armour this frame.
+    // Enemies squash when hit but never turn: a label's box scales with them about their centre.
+    auto placed = [&](const Label& l) {
+        Vec2 s = scale();
+        return Rect2(position() + Vec2(l.position().x * s.x, l.position().y * s.y),
+                     Vec2(l.size().x * std::abs(s.x), l.size().y * std::abs(s.y)));
+    };
+    if (const Label* l = _countdown.get()) out.push_back(placed(*l));
+    if (const Label* l = _armor_count.get(); l && armor > 0) out.push_back(placed(*l));
+    return out;
+}
+
 void BattleEnemy::_process(double delta) {
     _refresh_labels();
     bob += 2.0 * delta;

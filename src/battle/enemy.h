@@ -16,6 +16,7 @@
 #include "battle/sim.h"
 #include "engine/core/records.h"
 #include "engine/render/node2d.h"
+#include "engine/render/rect2.h"
 #include "engine/render/texture.h"
 #include "engine/ui/label.h"
 #include "engine/scene/signal.h"
@@ -93,6 +94,9 @@ public:
     // The outlined countdown number and the armour badge's count (children, for tests and captures).
     Label* countdown_label() const { return _countdown.get(); }
     Label* armor_label() const { return _armor_count.get(); }
+    // Where the countdown and, while armour lasts, the armour badge show, in the parent's
+    // coordinates; nothing once dead. A damage number on this enemy keeps clear of them.
+    std::vector<Rect2> badge_rects() const;
 
     void _ready() override;
     void _process(double delta) override;

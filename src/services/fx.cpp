@@ -667,7 +667,7 @@ Label* Fx::float_text(Vec2 pos, std::string text, Color color, bool big, double 
     return t;
 }
 
-void Fx::damage_number(Vec2 pos, int64_t amount, bool crit, Color color, bool tick) {
+void Fx::damage_number(Vec2 pos, int64_t amount, bool crit, Color color, bool tick, std::span<const Rect2> keep_clear) {
     Node* w = world();
     if (amount <= 0 || !w) return;
     pos = pos + Vec2(rnd(-10, 10), rnd(-6, 2));
@@ -676,7 +676,7 @@ void Fx::damage_number(Vec2 pos, int64_t amount, bool crit, Color color, bool ti
     Vec2 start(std::clamp(pos.x - 60, 0.0, 240.0), pos.y - 10);
     // Measured at its full amount, then moved above any number still showing there, so several hits
     // on one target in a row stay readable.
-    start.y = _above_other_numbers(*t, start);
+    start.y = _above_other_numbers(*t, start, keep_clear);
     _numbers.push_back({NodeRef<Label>(t), t->text_size()});
     if (tick) t->set_text("0");
     t->set_position(start);
@@ -701,7 +701,7 @@ void Fx::damage_number(Vec2 pos, int64_t amount, bool crit, Color color, bool ti
     }
     tw->tween_value<double>([ref, start](double y) {
         if (ref) ref->set_position(Vec2(start.x, y));
-    }, start.y, start.y - 16, 0.4).set_trans(Trans::Quad).set_ease(EaseType::Out);
+    }, start.y, start.y - NUMBER_RISE, 0.4).set_trans(Trans::Quad).set_ease(EaseType::Out);
     tw->parallel().tween_value<double>([ref](double a) {
         if (ref) ref->set_modulate(Color(1, 1, 1, a));
     }, 1.0, 0.0, 0.25).set_delay(0.3);
@@ -710,7 +710,7 @@ void Fx::damage_number(Vec2 pos, int64_t amount, bool crit, Color color, bool ti
     });
 }
 
-double Fx::_above_other_numbers(Label& t, Vec2 start) {
+double Fx::_above_other_numbers(Label& t, Vec2 start, std::span<const Rect2> keep_clear) {
     std::erase_if(_numbers, [](const ShownNumber& n) { return !n.label; });
     // The drawn text inside a label's box (the text is centred in it).
     auto text_rect = [](Vec2 at, Vec2 box, Vec2 text) { return Rect2(at + (box - text) / 2.0, text); };
@@ -720,6 +720,8 @@ double Fx::_above_other_numbers(Label& t, Vec2 start) {
     std::vector<Rect2> shown;
     for (const ShownNumber& other : _numbers)
         shown.push_back(text_rect(other.label->position(), other.label->size(), other.text));
+    // Stretched down by the rise: a number starting just under one would climb through it.
+    for (const Rect2& r : keep_clear) shown.push_back(Rect2(r.position, r.size + Vec2(0, NUMBER_RISE)));
     Rect2 clear = clear_shift(mine, shown, ClearWay::UP_OVER, 1.0, MAX_NUMBER_STACK).rect;
     return clear.top() - (box.y - text.y) / 2;
 }

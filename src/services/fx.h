@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,8 @@ public:
     static constexpr double TEXT_MARGIN = 4.0;
     // A damage number climbs over at most this many others before it overlaps.
     static constexpr int MAX_NUMBER_STACK = 6;
+    // How far a damage number rises before it fades.
+    static constexpr double NUMBER_RISE = 16.0;
 
     using Callback = std::function<void()>;
 
@@ -106,7 +109,10 @@ public:
     Rect2 float_text_rect(Vec2 pos, const std::string& text, bool big = false) const;
     // Where a floating label shows its text now.
     static Rect2 shown_text_rect(Label* label);
-    void damage_number(Vec2 pos, int64_t amount, bool crit = false, Color color = DAMAGE, bool tick = false);
+    // keep_clear: what else the number must not cover while it rises, such as the hit enemy's
+    // countdown; it moves up over them as over the numbers showing.
+    void damage_number(Vec2 pos, int64_t amount, bool crit = false, Color color = DAMAGE, bool tick = false,
+                       std::span<const Rect2> keep_clear = {});
     void flash(Color color = Color(), double strength = 0.6, double duration = 0.25);
     void shake(double amount = 4.0);
     // Near-frozen time for duration seconds of real time; restores the time scale it found.
@@ -128,8 +134,9 @@ public:
 
 private:
     Label* _text_label(Node* world, std::string text, bool big, Color color, Vec2 size, int z);
-    // The top for a damage number's box at start that keeps its text clear of the numbers showing.
-    double _above_other_numbers(Label& t, Vec2 start);
+    // The top for a damage number's box at start that keeps its text clear of the numbers showing
+    // and, all the way up its rise, of keep_clear.
+    double _above_other_numbers(Label& t, Vec2 start, std::span<const Rect2> keep_clear);
     static std::unique_ptr<Label> _make_text_label(std::string text, bool big, Color color, Vec2 size, int z);
     // float_text's box for a text text_w wide at pos.
     static Rect2 _float_box(Vec2 pos, double text_w);

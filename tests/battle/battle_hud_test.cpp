@@ -159,5 +159,23 @@ TEST_F(BattleHudTest, EnemyCountdownIsAnOutlinedNumberRedAtOne) {
     EXPECT_FALSE(e->armor_label()->is_visible());
 }
 
+// What a damage number on the enemy keeps clear of: its countdown, its armour badge while armour
+// lasts, nothing once it is dead; where the labels show, in the battle field's coordinates.
+TEST_F(BattleHudTest, EnemyBadgesToKeepClearAreWhereTheirLabelsShow) {
+    Record foe{{"form", "slime_water_1"}, {"x", 180}, {"y", 120}, {"hp", 100}, {"timer", 3}, {"armor", 2}};
+    Battle* b = begin(one_wave(Record::array({foe})), party_of({"slime_fire_1"}));
+    BattleEnemy* e = b->enemies[0].get();
+    auto placed = [&](Label* l) { return Rect2(e->position() + l->position(), l->size()); };
+    std::vector<Rect2> badges = e->badge_rects();
+    ASSERT_EQ(badges.size(), 2u);
+    EXPECT_EQ(badges[0], placed(e->countdown_label()));
+    EXPECT_EQ(badges[1], placed(e->armor_label()));
+    EXPECT_LT(badges[0].center().x, e->position().x) << "the countdown sits at the upper left";
+    e->armor = 0;
+    EXPECT_EQ(e->badge_rects(), std::vector<Rect2>{placed(e->countdown_label())}) << "broken armour shows no badge";
+    e->take_damage(1000);
+    EXPECT_TRUE(e->badge_rects().empty());
+}
+
 }  // namespace
 }  // namespace vt::testing

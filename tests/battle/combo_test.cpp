@@ -4,6 +4,7 @@
 // enemies were hit, how often, and how many draws the battle's generator made.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <numbers>
 #include <set>
@@ -265,6 +266,25 @@ TEST_F(ComboTest, NamesOfAlliesCloseTogetherDoNotOverlap) {
     ASSERT_EQ(names.size(), 4u);
     for (size_t i = 0; i < names.size(); ++i)
         for (size_t j = i + 1; j < names.size(); ++j) EXPECT_FALSE(names[i].intersection(names[j]).has_area()) << i << " " << j;
+}
+
+// Hits in a row on one enemy: each number stays clear of its countdown and of the numbers before it.
+// Nine-digit hits are wide enough to reach the countdown wherever the jitter puts them.
+TEST_F(ComboTest, NumbersOnAnEnemyKeepClearOfItsCountdownAndEachOther) {
+    field();
+    BattleEnemy* a = battle->enemies[0].get();
+    for (int i = 0; i < 3; ++i) battle->combo_hit(ally(), a, 1e8, "fire", false);
+    std::vector<Rect2> numbers;
+    for (const auto& c : singleton<Fx>()->world()->children())
+        if (auto* l = dynamic_cast<Label*>(c.get()); l && !l->text().empty() && std::isdigit(static_cast<unsigned char>(l->text()[0])))
+            numbers.push_back(Fx::shown_text_rect(l));
+    ASSERT_EQ(numbers.size(), 3u);
+    std::vector<Rect2> badges = a->badge_rects();
+    ASSERT_FALSE(badges.empty());
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        EXPECT_FALSE(numbers[i].intersection(badges[0]).has_area()) << "number " << i << " covers the countdown";
+        for (size_t j = i + 1; j < numbers.size(); ++j) EXPECT_FALSE(numbers[i].intersection(numbers[j]).has_area());
+    }
 }
 
 TEST(ComboChainText, StandsBelowTheAllyUnlessThatRunsUnderTheCards) {

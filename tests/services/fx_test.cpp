@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/render/canvas_layer.h"
 #include "engine/ui/label.h"
@@ -231,6 +232,53 @@ TEST_F(FxTest, NumbersOnOneTargetStackInsteadOfCoveringEachOther) {
         run(1.0);
     }
 }
+
+// A badge the hit enemy shows by a number's landing place (x and y from where the number is sent),
+// and how many numbers go there one after another.
+struct BadgeCase {
+    const char* name;
+    Vec2 at;
+    Rect2 badge;  // its offset from at
+    int numbers;
+};
+void PrintTo(const BadgeCase& c, std::ostream* os) { *os << c.name; }
+
+class NumbersByABadge : public FxTest, public ::testing::WithParamInterface<BadgeCase> {};
+
+TEST_P(NumbersByABadge, NeverCoverItWhileTheyRiseAndStayOnTheFrame) {
+    const BadgeCase& c = GetParam();
+    const Rect2 badge(c.at + c.badge.position, c.badge.size);
+    const std::vector<Rect2> keep_clear{badge};
+    for (int i = 0; i < c.numbers; ++i) fx->damage_number(c.at, 1234 + i, i == 1, Fx::DAMAGE, false, keep_clear);
+    auto numbers = of_kind<Label>();
+    ASSERT_EQ(numbers.size(), static_cast<size_t>(c.numbers));
+    // Every frame until they fade, at their resting size (the pop of the first 0.12 s is not counted).
+    for (int frame = 0; frame < 36; ++frame) {
+        for (Label* l : numbers) {
+            Rect2 text = Fx::shown_text_rect(l);
+            ASSERT_FALSE(text.intersection(badge).has_area()) << l->text() << " covers the badge at frame " << frame;
+            ASSERT_GE(l->position().x, 0.0);
+            ASSERT_LE(l->position().x + l->size().x, Fx::FRAME_WIDTH);
+        }
+        tree.step(1.0 / 60);
+    }
+    for (size_t a = 0; a < numbers.size(); ++a)
+        for (size_t b = a + 1; b < numbers.size(); ++b)
+            EXPECT_FALSE(Fx::shown_text_rect(numbers[a]).intersection(Fx::shown_text_rect(numbers[b])).has_area())
+                << numbers[a]->text() << " covers " << numbers[b]->text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Badges, NumbersByABadge,
+    ::testing::Values(
+        // An enemy's countdown sits at its upper left, where its numbers land; the badges are wide
+        // enough that the landing jitter always puts a number over them.
+        BadgeCase{"NumberSpawnedOverTheCountdownEndsClearOfIt", Vec2(180, 300), Rect2(-40, -12, 80, 18), 1},
+        // Clear where it lands, but its rise would carry it through the badge.
+        BadgeCase{"NumberUnderTheCountdownDoesNotRiseThroughIt", Vec2(180, 300), Rect2(-40, -30, 80, 18), 1},
+        BadgeCase{"SeveralNumbersStackOverTheCountdown", Vec2(180, 300), Rect2(-40, -12, 80, 18), 3},
+        BadgeCase{"NumberOnAnEnemyAtTheLeftWallStaysOnTheFrame", Vec2(8, 300), Rect2(-8, -12, 40, 18), 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FxTest, FlashAndShakeAndReducedEffects) {
     fx->flash(Color(1, 1, 1), 0.6, 0.25);
