@@ -38,6 +38,7 @@ ProcessStateCheck::State ProcessStateCheck::capture() {
     s.fallback_font = Font::global_fallback();
     s.system_fonts = Font::system_fonts_enabled();
     s.audio_open = Audio::get().is_open();
+    s.write_fault_armed = file_faults::armed();
     s.locale = translations().locale();
     s.translators = translations().count();
     s.args = user_args().all();
@@ -81,6 +82,10 @@ std::vector<std::string> ProcessStateCheck::compare_and_restore(const State& bef
     if (after.system_fonts != before.system_fonts) {
         left.push_back(std::string("system fonts switched ") + (after.system_fonts ? "on" : "off"));
         Font::set_system_fonts_enabled(before.system_fonts);
+    }
+    if (after.write_fault_armed && !before.write_fault_armed) {
+        left.push_back("a write fault is armed and waits to fail the next test's write");
+        file_faults::fail_writes_after(-1);
     }
     if (after.audio_open != before.audio_open) {
         left.push_back(std::string("the audio device was left ") + (after.audio_open ? "open" : "closed"));

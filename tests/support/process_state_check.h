@@ -1,8 +1,8 @@
 // Fails the test that leaves process-wide state changed (the packaged or per-user data folder, the
-// clock, the project theme, the fallback font, the audio device, the language, the run's arguments,
-// the environment, the working folder), naming what it left, then puts the state back. Without it
-// such a test passes and a later, innocent one fails, but only when both run in one process and in
-// that order.
+// clock, the project theme, the fallback font, an armed write fault, the audio device, the language,
+// the run's arguments, the environment, the working folder), naming what it left, then puts the state
+// back. Without it such a test passes and a later, innocent one fails, but only when both run in one
+// process and in that order.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -35,6 +35,7 @@ public:
         std::shared_ptr<Font> fallback_font;
         bool system_fonts = true;
         bool audio_open = false;
+        bool write_fault_armed = false;
         std::string locale;
         size_t translators = 0;
         std::vector<std::string> args;

@@ -31,6 +31,8 @@ const LeftCase kLeft[] = {
     {"UserFolder", [] { set_user_dir(std::string(std::getenv("XDG_DATA_HOME")) + "/elsewhere"); },
      "per-user folder", [](const auto& b) { return user_dir() == b.user_dir; }},
     {"Clock", [] { set_clock(&g_left_clock); }, "clock", [](const auto& b) { return &clock() == b.clock; }},
+    {"WriteFault", [] { file_faults::fail_writes_after(0); }, "write fault",
+     [](const auto&) { return !file_faults::armed(); }},
     {"AudioDevice", [] { Audio::get().open(); }, "audio device",
      [](const auto& b) { return Audio::get().is_open() == b.audio_open; }},
     {"Language", [] { translations().set_locale("ko"); }, "language",

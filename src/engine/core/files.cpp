@@ -48,6 +48,7 @@ bool write_all(int fd, std::string_view data) {
 
 namespace file_faults {
 void fail_writes_after(long long bytes) { g_fail_after = bytes; }
+bool armed() { return g_fail_after >= 0; }
 }  // namespace file_faults
 
 std::string executable_dir() {

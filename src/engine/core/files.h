@@ -46,6 +46,8 @@ std::string executable_dir();
 namespace file_faults {
 // Test hook: the next atomic write fails after this many bytes (negative: never).
 void fail_writes_after(long long bytes);
+// Whether such a fault waits for the next write.
+bool armed();
 }  // namespace file_faults
 
 }  // namespace vt
