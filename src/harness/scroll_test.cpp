@@ -55,6 +55,12 @@ bool dim_at_40(const Screen* s) {
     return false;
 }
 
+// The box's first card, or nullptr when the screen is not the box or its grid is empty.
+MonCard* first_box_card(Screen* s) {
+    auto* box = dynamic_cast<BoxScreen*>(s);
+    return box && !box->grid_cards().empty() ? box->grid_cards().front().get() : nullptr;
+}
+
 bool coach_showing() {
     auto* coach = singleton<Coach>();
     return coach && coach->is_showing();
@@ -242,7 +248,7 @@ Task<> ScrollTest::_box_tap() {
     NodeRef<BoxScreen> screen(box);
     box->scroll()->set_scroll_vertical(0);
     co_await wait(0.6);
-    MonCard* first = screen ? screen->grid_cards().front().get() : nullptr;
+    MonCard* first = screen ? first_box_card(screen.get()) : nullptr;
     if (!first) {
         result("BOX TAP FAILED (no box card)");
         co_return;
@@ -256,8 +262,7 @@ Task<> ScrollTest::_box_tap() {
 
 Task<> ScrollTest::_box_touch_tap() {
     co_await _open("box");
-    auto* box = dynamic_cast<BoxScreen*>(_screen());
-    MonCard* first = box && !box->grid_cards().empty() ? box->grid_cards().front().get() : nullptr;
+    MonCard* first = first_box_card(_screen());
     if (!first) {
         result("BOX TOUCH TAP FAILED (no box card)");
         co_return;
