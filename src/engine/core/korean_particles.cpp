@@ -131,11 +131,6 @@ size_t conversion_end(std::string_view s, size_t i, bool& numbered) {
 
 }  // namespace
 
-size_t korean_pair_length(std::string_view text) {
-    const ParticlePair* p = pair_at(text);
-    return p ? p->pair.size() : 0;
-}
-
 std::string korean_particle(std::string_view word, std::string_view pair) {
     const ParticlePair* p = pair_at(pair);
     if (!p || p->pair.size() != pair.size()) return std::string(pair);

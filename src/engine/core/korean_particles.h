@@ -12,10 +12,7 @@
 
 namespace vt {
 
-// The byte length of the paired particle text starts with ("을(를)", "(으)로", ...), 0 when none.
-size_t korean_pair_length(std::string_view text);
-
-// The form of the paired particle pair (as korean_pair_length finds it) that follows word, by the
+// The form of the paired particle pair ("을(를)", "(으)로", ...) that follows word, by the
 // word's last character: a Hangul syllable by its final consonant, a number by how it is read
 // (3 "삼", 10 "십", 2.5 "이 점 오"). Anything else gives the pair back unchanged.
 std::string korean_particle(std::string_view word, std::string_view pair);
