@@ -2,7 +2,6 @@
 // pause, synthetic input through the real queue on a scaled window, captures and the exit status.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -13,6 +12,7 @@
 #include "harness/result_output.h"
 #include "services/coach.h"
 #include "support/screen_world.h"
+#include "support/test_folder.h"
 
 namespace vt::testing {
 namespace {
@@ -111,8 +111,7 @@ TEST_F(DevModeTest, AFailureLineMakesADoneRunExitWithOne) {
 TEST_F(DevModeTest, SetUpMakesTheDeveloperSaveSilencesTheGameAndMakesTheOutputFolder) {
     save().data["gems"] = 777;
     save().save();
-    // In this test program's own temporary folder: test programs running side by side never share it.
-    std::string packaged = std::string(std::getenv("XDG_DATA_HOME")) + "/vantaro-devmode-out";
+    std::string packaged = test_folder("vantaro-devmode-out");
     std::filesystem::remove_all(packaged);
     set_data_dir(packaged);  // the catalog is loaded already; only the output folder goes here
     DevMode::SetUp s;
@@ -206,8 +205,7 @@ TEST_F(DevModeTest, ADragMovesThePointerInSteps) {
 }
 
 TEST_F(DevModeTest, ACaptureWritesTheDrawnFrameAndAMissingFolderFailsSoftly) {
-    // In this test program's own temporary folder: test programs running side by side never share it.
-    std::string dir = std::string(std::getenv("XDG_DATA_HOME")) + "/vantaro-devmode-cap";
+    std::string dir = test_folder("vantaro-devmode-cap");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     static std::string out;

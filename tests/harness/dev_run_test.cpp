@@ -11,6 +11,7 @@
 #include "ui/home_screen.h"
 #include "services/save_game.h"
 #include "support/service_world.h"
+#include "support/test_folder.h"
 
 namespace vt::testing {
 namespace {
@@ -53,8 +54,7 @@ TEST_F(DevRunTest, AResetInAScratchRunLeavesThePlayersSaveWhole) {
 }
 
 TEST_F(DevRunTest, AFolderOptionIsUsedAndKeptButNeverThePlayersOwn) {
-    // In this test program's own temporary folder: test programs running side by side never share it.
-    std::string named = std::string(std::getenv("XDG_DATA_HOME")) + "/vantaro-devrun-named";
+    std::string named = test_folder("vantaro-devrun-named");
     std::filesystem::remove_all(named);
     {
         DevRun run(Args({"--balance", std::string(DevRun::USER_DIR_OPTION) + named}));

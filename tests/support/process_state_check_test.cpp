@@ -12,6 +12,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/files.h"
 #include "engine/core/translation.h"
+#include "support/test_folder.h"
 
 namespace vt::testing {
 namespace {
@@ -28,7 +29,7 @@ FakeClock g_left_clock;
 const LeftCase kLeft[] = {
     {"DataFolder", [] { set_data_dir("/nowhere/data"); }, "packaged data folder",
      [](const auto& b) { return data_dir() == b.data_dir; }},
-    {"UserFolder", [] { set_user_dir(std::string(std::getenv("XDG_DATA_HOME")) + "/elsewhere"); },
+    {"UserFolder", [] { set_user_dir(test_folder("elsewhere")); },
      "per-user folder", [](const auto& b) { return user_dir() == b.user_dir; }},
     {"Clock", [] { set_clock(&g_left_clock); }, "clock", [](const auto& b) { return &clock() == b.clock; }},
     {"WriteFault", [] { file_faults::fail_writes_after(0); }, "write fault",
